@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the whole suite in a normal build, again under
+# AddressSanitizer + UndefinedBehaviorSanitizer, and the case-file fuzzer for
+# a bounded time when clang's libFuzzer is installed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+status=0
+
+echo "== normal build =="
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" || status=1
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DHALVERO_SANITIZE=ON \
+      -DHALVERO_BENCHMARKS=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" || status=1
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzzing =="
+  bash scripts/fuzz.sh || status=1
+fi
+
+[ $status -eq 0 ] && echo "ALL TEST RUNS PASSED" || echo "SOME TEST RUNS FAILED"
+exit $status

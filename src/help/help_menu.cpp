@@ -1,0 +1,8 @@
+#include "help/help_menu.h"
+
+namespace halvero {
+
+// Not built yet: returns to the caller at once.
+void HelpMenu(Shared&) {}
+
+}  // namespace halvero

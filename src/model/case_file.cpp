@@ -1,0 +1,149 @@
+#include "model/case_file.h"
+
+namespace halvero {
+
+const char* const kChildrenRowLabels[kChildrenRows + 1] = {
+    "",
+    "Food",
+    "Housing",
+    "Clothes",
+    "Allowance",
+    "School Expenses",
+    "Tuition",
+    "Medical/Dental",
+    "Miscellaneous",
+    "       Children's Expenses",
+};
+
+const char* const kAssetsRowLabels[kAssetsRows + 1] = {
+    "",
+    "Real Estate",
+    "Stocks & Bonds",
+    "Pensions & Annuities",
+    "Deposits/IRA's/Checking",
+    "Furniture/Jewelry",
+    "Cars/Boats/Planes",
+    "Other Investments",
+    "Mortgages",
+    "Loans Outstanding",
+    "Credit Card Debt",
+    "Other Debts",
+    "     Net Worth",
+};
+
+const char* const kFinancialsRowLabels[kFinancialsRows + 1] = {
+    "",
+    "Salary & Other Income",
+    "Alimony",
+    "Child Support",
+    "Federal Income Tax",
+    "State/Local Income Tax",
+    "Social Security-FICA",
+    "Real Estate/Other Tax",
+    "Mortgage or Rent",
+    "Telephone",
+    "Insurance Payments",
+    "Electric/Gas Utilities",
+    "House Maintenance",
+    "Auto Fuel & Repair",
+    "Food",
+    "Kids' Clothing",
+    "Kids' Activities",
+    "Medical",
+    "Personal Clothing",
+    "Personal Allowance",
+    "Miscellaneous Expenses",
+    "     Balance Remaining ",
+};
+
+void PutRowLabels(CaseFile& c) {
+  for (int r = 1; r <= kChildrenRows; ++r) {
+    c.children_labels(r, kDataLine) = kChildrenRowLabels[r];
+  }
+  for (int r = 1; r <= kAssetsRows; ++r) {
+    c.assets_labels(r, kDataLine) = kAssetsRowLabels[r];
+  }
+  for (int r = 1; r <= kFinancialsRows; ++r) {
+    c.financials_labels(r, kDataLine) = kFinancialsRowLabels[r];
+  }
+}
+
+void RecomputeChildren(CaseFile& c) {
+  for (int p = kAnnual; p <= kMonthly; ++p) {
+    double sum = 0;
+    for (int r = 1; r < kChildrenTotalRow; ++r) {
+      sum += c.children_table(r, p, kDataLine);
+    }
+    c.children_table(kChildrenTotalRow, p, kDataLine) = sum;
+  }
+}
+
+void RecomputeAssets(CaseFile& c) {
+  for (int o = kCommon; o <= kHersOwner; ++o) {
+    double& net = c.assets_table(kNetWorthRow, o, kDataLine);
+    net = 0;
+    for (int r = 1; r < kFirstDebitRow; ++r) {
+      net += c.assets_table(r, o, kDataLine);
+    }
+    for (int r = kFirstDebitRow; r < kNetWorthRow; ++r) {
+      double& debit = c.assets_table(r, o, kDataLine);
+      if (debit > 0) debit = -debit;
+      net += debit;
+    }
+  }
+}
+
+void RecomputeFinancials(CaseFile& c) {
+  for (int party = kHis; party <= kHers; ++party) {
+    for (int p = kAnnual; p <= kMonthly; ++p) {
+      double& balance = c.financials_table(kBalanceRow, party, p, kDataLine);
+      balance = 0;
+      for (int r = kFirstExpenseRow; r < kBalanceRow; ++r) {
+        double& expense = c.financials_table(r, party, p, kDataLine);
+        if (expense > 0) expense = -expense;
+      }
+      for (int r = 1; r < kBalanceRow; ++r) {
+        balance += c.financials_table(r, party, p, kDataLine);
+      }
+    }
+  }
+}
+
+void MirrorTransfer(CaseFile& c, int row, int party) {
+  const int other = party == kHis ? kHers : kHis;
+  for (int p = kAnnual; p <= kMonthly; ++p) {
+    c.financials_table(row, other, p, kDataLine) =
+        -c.financials_table(row, party, p, kDataLine);
+  }
+}
+
+void ComputeWorkLineCounts(CaseFile& c) {
+  for (int r = 1; r < kChildrenTotalRow; ++r) {
+    int count = 0;
+    for (int line = 1; line <= kWorkLines; ++line) {
+      if (c.children_table(r, kAnnual, line) != 0) count = line;
+    }
+    c.children_work_lines(r) = static_cast<float>(count);
+  }
+  for (int r = 1; r < kNetWorthRow; ++r) {
+    int count = 0;
+    for (int line = 1; line <= kWorkLines; ++line) {
+      for (int o = kCommon; o <= kHersOwner; ++o) {
+        if (c.assets_table(r, o, line) != 0) count = line;
+      }
+    }
+    c.assets_work_lines(r) = static_cast<float>(count);
+  }
+  for (int r = 1; r < kBalanceRow; ++r) {
+    int count = 0;
+    for (int line = 1; line <= kWorkLines; ++line) {
+      if (c.financials_table(r, kHis, kAnnual, line) != 0 ||
+          c.financials_table(r, kHers, kAnnual, line) != 0) {
+        count = line;
+      }
+    }
+    c.financials_work_lines(r) = static_cast<float>(count);
+  }
+}
+
+}  // namespace halvero

@@ -1,0 +1,53 @@
+// Money values: typed text to amounts, the Annual/Monthly partners, and the
+// fixed-width picture formats every screen and report lays amounts out with.
+#ifndef HALVERO_MODEL_MONEY_H_
+#define HALVERO_MODEL_MONEY_H_
+
+#include <string>
+#include <string_view>
+
+namespace halvero {
+
+struct ParsedAmount {
+  double amount = 0;       // rounded to cents
+  int integer_length = 0;  // characters before the first "." (signs count)
+};
+
+// Cuts `text` to two decimals (no rounding), reads the number at its start
+// and rounds it to cents. `text` is shortened in place when it was cut.
+ParsedAmount ParseAmount(std::string* text);
+ParsedAmount ParseAmount(std::string_view text);
+
+// The plain number reader: blanks, tabs and line feeds skipped, sign, one
+// point, exponent E or D, &H hex and &O octal; stops at the first character
+// that cannot continue. No number reads as 0.
+double ReadNumber(std::string_view text);
+
+// Slightly under one half, so representation error (0.29 * 100 =
+// 28.999999999999996) does not lose a cent yet an exact half-cent stays down.
+double CentRoundingConstant();
+double RoundToCents(double value);
+
+// Monthly = Annual / 12 through a single-precision intermediate.
+double MonthlyFromAnnual(double annual);
+double AnnualFromMonthly(double monthly);
+
+// Picture formats: "#,###,###.##"-style amount fields and "\   \" text fields.
+std::string FormatUsing(std::string_view format, double amount);
+std::string FormatUsing(std::string_view format, std::string_view text);
+
+// The formats the screens and reports use.
+inline constexpr std::string_view kFmt16 = "#,###,###,###.##";
+inline constexpr std::string_view kFmt14 = "###,###,###.##";
+inline constexpr std::string_view kFmt13 = "##,###,###.##";
+inline constexpr std::string_view kFmt13Plain = "######,###.##";
+inline constexpr std::string_view kFmt12 = "#,###,###.##";
+inline constexpr std::string_view kFmt10 = "###,###.##";
+inline constexpr std::string_view kFmt9 = "##,###.##";
+inline constexpr std::string_view kFmt6 = "###.##";
+inline constexpr std::string_view kFmt5 = "##.##";
+inline constexpr std::string_view kFmt4 = "####";
+
+}  // namespace halvero
+
+#endif  // HALVERO_MODEL_MONEY_H_
