@@ -6,7 +6,7 @@ set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
 for pkg in cmake g++ make libncurses-dev libgtest-dev libgmock-dev \
-           libbenchmark-dev python3 clang; do
+           libbenchmark-dev python3 clang tmux; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 # libFuzzer ships with clang's runtime package.

@@ -3,6 +3,6 @@
 namespace halvero {
 
 // Not built yet: returns to the caller at once.
-void SaveOrRetrieve(Shared&) {}
+bool SaveOrRetrieve(Shared&) { return false; }
 
 }  // namespace halvero

@@ -1,4 +1,6 @@
-// Saves or retrieves the case named in the file box.
+// Saves (ScreenState slot 1 = 999) or retrieves (998) the case named in the
+// file box. True when a file was written or read whole; false when nothing
+// was written or changed (no name, refused, failed, or the user said no).
 #ifndef HALVERO_FILES_SAVE_RETRIEVE_H_
 #define HALVERO_FILES_SAVE_RETRIEVE_H_
 
@@ -6,7 +8,7 @@
 
 namespace halvero {
 
-void SaveOrRetrieve(Shared& s);
+bool SaveOrRetrieve(Shared& s);
 
 }  // namespace halvero
 
