@@ -79,7 +79,7 @@ TEST_F(FileServiceTest, ListsDirectoriesAndAttFilesInTheDosLayout) {
   EXPECT_EQ(lines[8].real_name, "SAMPLE.ATT");
 }
 
-TEST_F(FileServiceTest, ListingLimitsAndSpecialPaths) {
+TEST_F(FileServiceTest, ListingLimitsAndUnusualPaths) {
   for (int i = 0; i < 5; ++i) {
     fs::create_directory(dir_ / ("d" + std::to_string(i)));
     MakeFile("f" + std::to_string(i) + ".ATT");
