@@ -22,7 +22,8 @@ const Cell& CellScreen::at(int row, int column) const {
 
 std::string CellScreen::RowBytes(int row) const {
   std::string text;
-  for (int c = 1; c <= width_; ++c) text.push_back(static_cast<char>(at(row, c).ch));
+  for (int c = 1; c <= width_; ++c)
+    text.push_back(static_cast<char>(at(row, c).ch));
   return text;
 }
 

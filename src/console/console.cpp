@@ -78,8 +78,8 @@ void Console::ClearScreen() {
 
 void Console::PutChar(unsigned char ch) {
   if (row_ > CellScreen::kRows) return;  // past the end of row 25: dropped
-  screen_.at(row_, column_) = Cell{ch, static_cast<std::uint8_t>(fg_),
-                                   static_cast<std::uint8_t>(bg_)};
+  screen_.at(row_, column_) =
+      Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
   if (++column_ > screen_.width()) {
     column_ = 1;
     ++row_;
@@ -158,7 +158,8 @@ void Console::PumpOne(int timeout_ms) {
 bool Console::RunIfHotKey(const std::string& key) {
   if (!IsExtended(key)) return false;
   for (HotKey hk : {HotKey::kF1, HotKey::kF3, HotKey::kF9}) {
-    if (KeyNumber(key) == HotKeyScan(hk) && Slot(hk).armed && Slot(hk).handler) {
+    if (KeyNumber(key) == HotKeyScan(hk) && Slot(hk).armed &&
+        Slot(hk).handler) {
       Slot(hk).handler();
       return true;
     }

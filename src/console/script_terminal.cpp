@@ -10,7 +10,8 @@ ScriptTerminal& ScriptTerminal::Key(std::string key) {
 }
 
 ScriptTerminal& ScriptTerminal::Key(int scan_or_code) {
-  if (scan_or_code < 32) return Key(std::string(1, static_cast<char>(scan_or_code)));
+  if (scan_or_code < 32)
+    return Key(std::string(1, static_cast<char>(scan_or_code)));
   return Key(ExtendedKey(scan_or_code));
 }
 

@@ -33,10 +33,11 @@ constexpr int kFederalTaxRow = 4;
 constexpr int kStateTaxRow = 5;
 constexpr int kFirstExpenseRow = 4;
 
-using ChildrenTable = Table<double, 9, 2, 21>;        // row, Period, line
-using AssetsTable = Table<double, 12, 3, 21>;         // row, Owner, line
-using FinancialsTable = Table<double, 21, 2, 2, 21>;  // row, Party, Period, line
-using ChildrenLabels = Table<std::string, 9, 21>;     // row, line
+using ChildrenTable = Table<double, 9, 2, 21>;  // row, Period, line
+using AssetsTable = Table<double, 12, 3, 21>;   // row, Owner, line
+using FinancialsTable =
+    Table<double, 21, 2, 2, 21>;                   // row, Party, Period, line
+using ChildrenLabels = Table<std::string, 9, 21>;  // row, line
 using AssetsLabels = Table<std::string, 12, 21>;
 using FinancialsLabels = Table<std::string, 21, 21>;
 using DeductionsTable = Table<double, 20, 2>;  // line, Party

@@ -32,7 +32,8 @@ double RadixValue(const std::string& s, std::size_t i, int base) {
     if (!overflow) v = v * base + static_cast<unsigned>(d);
   }
   if (overflow) return static_cast<double>(UINT64_MAX);
-  if (v <= 0xFFFF) return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+  if (v <= 0xFFFF)
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
   if (v <= 0xFFFFFFFFu) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
   }
@@ -77,11 +78,13 @@ double ReadNumber(std::string_view text) {
     }
   }
   if (i < s.size() && digits) {
-    const char e = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
+    const char e =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
     if (e == 'E' || e == 'D') {
       std::size_t j = i + 1;
       std::string exponent = "e";
-      if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent.push_back(s[j++]);
+      if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+        exponent.push_back(s[j++]);
       bool exp_digits = false;
       for (; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j) {
         exponent.push_back(s[j]);
@@ -130,13 +133,13 @@ double AnnualFromMonthly(double monthly) { return monthly * 12; }
 
 std::string FormatUsing(std::string_view format, double amount) {
   const std::size_t point = format.find('.');
-  const int decimals =
-      point == std::string_view::npos
-          ? 0
-          : static_cast<int>(format.size() - point - 1);
+  const int decimals = point == std::string_view::npos
+                           ? 0
+                           : static_cast<int>(format.size() - point - 1);
   const std::size_t width =
       point == std::string_view::npos ? format.size() : point;
-  const bool commas = format.substr(0, width).find(',') != std::string_view::npos;
+  const bool commas =
+      format.substr(0, width).find(',') != std::string_view::npos;
 
   const double scale = std::pow(10.0, decimals);
   const double scaled = std::round(std::fabs(amount) * scale);  // half away

@@ -19,14 +19,17 @@ TEST(MoneyTest, ReadNumber) {
     const char* text;
     double value;
   } cases[] = {
-      {"", 0},          {"1,000", 1},      {"12a", 12},
-      {"-45.5", -45.5}, {" 1 2 3", 123},   {"\t4\n5", 45},
-      {"+7", 7},        {"1.2.3", 1.2},    {"1E3", 1000},
-      {"1d2", 100},     {"2.5e-1", 0.25},  {"1E", 1},
-      {"&H1F", 31},     {"&hff", 255},     {"&HFFFF", -1},
-      {"&O17", 15},     {"&17", 15},       {"abc", 0},
-      {"-", 0},         {".5", 0.5},       {"--5", 0},
-      {"12 345.6 7", 12345.67},
+      {"", 0},          {"1,000", 1},
+      {"12a", 12},      {"-45.5", -45.5},
+      {" 1 2 3", 123},  {"\t4\n5", 45},
+      {"+7", 7},        {"1.2.3", 1.2},
+      {"1E3", 1000},    {"1d2", 100},
+      {"2.5e-1", 0.25}, {"1E", 1},
+      {"&H1F", 31},     {"&hff", 255},
+      {"&HFFFF", -1},   {"&O17", 15},
+      {"&17", 15},      {"abc", 0},
+      {"-", 0},         {".5", 0.5},
+      {"--5", 0},       {"12 345.6 7", 12345.67},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(ReadNumber(c.text), c.value) << '"' << c.text << '"';
@@ -69,7 +72,8 @@ TEST(MoneyTest, CentsSurviveRepresentationError) {
   for (int cents = 0; cents < 100000; cents += 7) {
     char text[32];
     std::snprintf(text, sizeof text, "%d.%02d", cents / 100, cents % 100);
-    EXPECT_EQ(ParseAmount(std::string_view(text)).amount, cents / 100.0) << text;
+    EXPECT_EQ(ParseAmount(std::string_view(text)).amount, cents / 100.0)
+        << text;
   }
 }
 
@@ -78,10 +82,10 @@ TEST(MoneyTest, MonthlyAndAnnual) {
     double annual;
     double monthly;
   } cases[] = {
-      {1200, 100},           {0.01, 0},
-      {1234567, 102880.58},  {9999999.99, 833333.36},
-      {5000000, 416666.68},  {12, 1},
-      {-1200, -100},         {0, 0},
+      {1200, 100},          {0.01, 0},
+      {1234567, 102880.58}, {9999999.99, 833333.36},
+      {5000000, 416666.68}, {12, 1},
+      {-1200, -100},        {0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MonthlyFromAnnual(c.annual), c.monthly) << c.annual;

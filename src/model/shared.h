@@ -14,19 +14,19 @@ namespace halvero {
 
 // Slots of ScreenState. The arithmetic on them is part of how the screens
 // behave, so they keep their numbers; code names them through these.
-constexpr int kScreen = 1;         // which screen (kScreenChildren, ...)
-constexpr int kInitialRow = 2;     // grid's initial cursor row
-constexpr int kInitialColumn = 3;  // grid's initial cursor column
-constexpr int kFirstRow = 4;       // first cursor row
-constexpr int kLastRow = 5;        // last cursor row
-constexpr int kSkipPairs = 6;      // 6-13: four (from, to) pairs
-constexpr int kCursorColumns = 14; // 14-21: C1..C8
-constexpr int kWorkCode = 28;      // 0 DATA, 100-500 WORK screens
-constexpr int kDataColumn = 29;    // cursor column for DATA / file box calls
-constexpr int kCursorRow = 30;     // cursor row for every screen routine
-constexpr int kWorkColumn = 31;    // cursor column for WORK routines
-constexpr int kDataRow = 33;       // screen row of the DATA cell under WORK
-constexpr int kNewColumn = 34;     // MoveHighlight: new cell
+constexpr int kScreen = 1;          // which screen (kScreenChildren, ...)
+constexpr int kInitialRow = 2;      // grid's initial cursor row
+constexpr int kInitialColumn = 3;   // grid's initial cursor column
+constexpr int kFirstRow = 4;        // first cursor row
+constexpr int kLastRow = 5;         // last cursor row
+constexpr int kSkipPairs = 6;       // 6-13: four (from, to) pairs
+constexpr int kCursorColumns = 14;  // 14-21: C1..C8
+constexpr int kWorkCode = 28;       // 0 DATA, 100-500 WORK screens
+constexpr int kDataColumn = 29;     // cursor column for DATA / file box calls
+constexpr int kCursorRow = 30;      // cursor row for every screen routine
+constexpr int kWorkColumn = 31;     // cursor column for WORK routines
+constexpr int kDataRow = 33;        // screen row of the DATA cell under WORK
+constexpr int kNewColumn = 34;      // MoveHighlight: new cell
 constexpr int kNewRow = 35;
 constexpr int kSavedDataColumn = 36;  // DATA cell saved on entering WORK
 constexpr int kSavedDataRow = 37;

@@ -1,0 +1,232 @@
+#include "console/file_service.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace halvero {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int kNameColumns = 8;
+
+std::string Upper(std::string s) {
+  for (char& ch : s)
+    ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+  const std::string ua = Upper(a), ub = Upper(b);
+  return ua != ub ? ua < ub : a < b;
+}
+
+bool HasAttExtension(const std::string& name) {
+  return name.size() > 4 && Upper(name.substr(name.size() - 4)) == ".ATT";
+}
+
+// name (8 columns), blank, extension (3), blank, then "<DIR>" or nothing.
+std::string EntryLine(const std::string& name, const std::string& ext,
+                      bool is_dir) {
+  std::string line = ShortName(name);
+  line.resize(kNameColumns, ' ');
+  line += ' ';
+  line += ext;
+  line.resize(12, ' ');
+  if (is_dir) line += " <DIR>";
+  return line;
+}
+
+FileError FromErrno(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileError::kNoDirectory;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return FileError::kAccessDenied;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return FileError::kDiskFull;
+    default:
+      return FileError::kOther;
+  }
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The mode a new file gets: that of the file it replaces, else the usual
+// read-write mode narrowed by the umask.
+mode_t NewFileMode(const std::string& name) {
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    return st.st_mode & 07777;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::string ShortName(std::string_view name) {
+  if (name.size() <= kNameColumns) return std::string(name);
+  return std::string(name.substr(0, kNameColumns - 1)) + "~";
+}
+
+std::vector<ListingLine> ListDirectory(const std::string& path, int max_dirs,
+                                       int max_files) {
+  std::error_code ec;
+  const fs::path dir =
+      fs::canonical(path.empty() ? fs::path(".") : fs::path(path), ec);
+  if (ec || !fs::is_directory(dir, ec)) return {};
+  fs::directory_iterator it(dir, ec);
+  if (ec) return {};
+
+  std::vector<std::string> dirs, files;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    std::error_code type_ec;
+    if (it->is_directory(type_ec)) {
+      dirs.push_back(name);
+    } else if (it->is_regular_file(type_ec) && HasAttExtension(name)) {
+      files.push_back(name);
+    }
+  }
+  std::sort(dirs.begin(), dirs.end(), LessIgnoringCase);
+  std::sort(files.begin(), files.end(), LessIgnoringCase);
+
+  std::vector<ListingLine> lines;
+  lines.push_back({"Directory of " + dir.string(), ""});
+  int dir_lines = 0;
+  if (dir != dir.root_path() && dir_lines < max_dirs) {
+    lines.push_back({EntryLine("..", "", true), ".."});
+    ++dir_lines;
+  }
+  for (const std::string& name : dirs) {
+    if (dir_lines++ >= max_dirs) break;
+    lines.push_back({EntryLine(name, "", true), name});
+  }
+  int file_lines = 0;
+  for (const std::string& name : files) {
+    if (file_lines++ >= max_files) break;
+    lines.push_back(
+        {EntryLine(name.substr(0, name.size() - 4), "ATT", false), name});
+  }
+  return lines;
+}
+
+bool IsRegularFile(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && fs::is_regular_file(name, ec);
+}
+
+std::string FindFileIgnoringCase(const std::string& dir,
+                                 const std::string& file_name) {
+  const fs::path base = dir.empty() ? fs::path(".") : fs::path(dir);
+  if (IsRegularFile((base / file_name).string())) return file_name;
+  std::error_code ec;
+  fs::directory_iterator it(base, ec);
+  if (ec) return "";
+  std::vector<std::string> matches;
+  const std::string wanted = Upper(file_name);
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const std::string name = it->path().filename().string();
+    std::error_code type_ec;
+    if (Upper(name) == wanted && it->is_regular_file(type_ec)) {
+      matches.push_back(name);
+    }
+  }
+  if (matches.empty()) return "";
+  return *std::min_element(matches.begin(), matches.end());
+}
+
+FileError ReadWholeFile(const std::string& name, std::size_t max_bytes,
+                        std::string* bytes) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return errno == ENOENT ? FileError::kNotFound : FromErrno(errno);
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return FileError::kNotFound;
+  }
+  std::string data;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return FromErrno(err);
+    }
+    if (n == 0) break;
+    data.append(buffer, static_cast<std::size_t>(n));
+    if (data.size() > max_bytes) {
+      ::close(fd);
+      return FileError::kTooLarge;
+    }
+  }
+  ::close(fd);
+  *bytes = std::move(data);
+  return FileError::kNone;
+}
+
+FileError WriteFileSafely(const std::string& name, std::string_view bytes) {
+  const fs::path target(name);
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return FileError::kNoDirectory;
+  const mode_t mode = NewFileMode(name);
+  // A hidden name, so that a listing never shows a half-written file.
+  std::string temp = (dir / ".halvero-save-XXXXXX").string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return FromErrno(errno);
+  FileError result = FileError::kNone;
+  if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    result = FromErrno(errno);
+  }
+  if (::close(fd) != 0 && result == FileError::kNone) result = FromErrno(errno);
+  if (result == FileError::kNone && ::rename(temp.c_str(), name.c_str()) != 0) {
+    result = FromErrno(errno);
+  }
+  if (result != FileError::kNone) {
+    ::unlink(temp.c_str());
+    return result;
+  }
+  // Make the rename itself durable.
+  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+  return FileError::kNone;
+}
+
+}  // namespace halvero

@@ -1,0 +1,178 @@
+#include "console/file_service.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace halvero {
+namespace {
+namespace fs = std::filesystem;
+
+class FileServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ =
+        (fs::temp_directory_path() / "halvero-fs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    dir_ = fs::canonical(templ);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+  void MakeFile(const std::string& name, const std::string& content = "x") {
+    std::ofstream(dir_ / name, std::ios::binary) << content;
+  }
+  std::string Content(const std::string& name) {
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile((dir_ / name).string(), 1 << 20, &bytes),
+              FileError::kNone);
+    return bytes;
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::vector<std::string> Texts(const std::vector<ListingLine>& lines) {
+    std::vector<std::string> texts;
+    for (const ListingLine& l : lines) texts.push_back(l.text);
+    return texts;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(FileServiceTest, ListsDirectoriesAndAttFilesInTheDosLayout) {
+  for (const char* d : {"beta", "Alpha", "averylongdirectory", ".hidden"}) {
+    fs::create_directory(dir_ / d);
+  }
+  for (const char* f : {"SAMPLE.ATT", "case.att", "longcasename.Att",
+                        "notes.txt", ".secret.ATT", "ATT"}) {
+    MakeFile(f);
+  }
+  fs::create_directory(dir_ / "folder.att");  // a directory, not a case
+  const std::vector<ListingLine> lines = ListDirectory(dir_.string(), 47, 100);
+  const std::vector<std::string> expected = {
+      "Directory of " + dir_.string(),
+      "..           <DIR>",
+      "Alpha        <DIR>",
+      "averylo~     <DIR>",
+      "beta         <DIR>",
+      "folder.~     <DIR>",
+      "case     ATT",
+      "longcas~ ATT",
+      "SAMPLE   ATT",
+  };
+  EXPECT_EQ(Texts(lines), expected);
+  EXPECT_EQ(lines[3].real_name, "averylongdirectory");
+  EXPECT_EQ(lines[7].real_name, "longcasename.Att");
+  EXPECT_EQ(lines[8].real_name, "SAMPLE.ATT");
+}
+
+TEST_F(FileServiceTest, ListingLimitsAndUnusualPaths) {
+  for (int i = 0; i < 5; ++i) {
+    fs::create_directory(dir_ / ("d" + std::to_string(i)));
+    MakeFile("f" + std::to_string(i) + ".ATT");
+  }
+  const auto limited = ListDirectory(dir_.string(), 3, 2);
+  EXPECT_EQ(Texts(limited),
+            (std::vector<std::string>{
+                "Directory of " + dir_.string(), "..           <DIR>",
+                "d0           <DIR>", "d1           <DIR>", "f0       ATT",
+                "f1       ATT"}));
+  // ".." is resolved: the header names the parent.
+  const auto parent = ListDirectory((dir_ / "d0" / "..").string(), 47, 100);
+  ASSERT_FALSE(parent.empty());
+  EXPECT_EQ(parent[0].text, "Directory of " + dir_.string());
+  // The root keeps its separator and has no parent entry.
+  const auto root = ListDirectory("/", 47, 100);
+  ASSERT_FALSE(root.empty());
+  EXPECT_EQ(root[0].text, "Directory of /");
+  ASSERT_GT(root.size(), 1u);
+  EXPECT_NE(root[1].text, "..           <DIR>");
+  // A path that is not a directory lists nothing, not even a header.
+  EXPECT_TRUE(ListDirectory((dir_ / "nowhere").string(), 47, 100).empty());
+  EXPECT_TRUE(ListDirectory((dir_ / "f0.ATT").string(), 47, 100).empty());
+}
+
+TEST_F(FileServiceTest, EmptyPathListsTheCurrentDirectory) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  const auto lines = ListDirectory("", 47, 100);
+  fs::current_path(before);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].text, "Directory of " + dir_.string());
+}
+
+TEST_F(FileServiceTest, FindsFilesIgnoringLetterCase) {
+  MakeFile("case.att");
+  MakeFile("EXACT.ATT");
+  fs::create_directory(dir_ / "DIR.ATT");
+  EXPECT_EQ(FindFileIgnoringCase(dir_.string(), "CASE.ATT"), "case.att");
+  EXPECT_EQ(FindFileIgnoringCase(dir_.string(), "EXACT.ATT"), "EXACT.ATT");
+  EXPECT_EQ(FindFileIgnoringCase(dir_.string(), "DIR.ATT"), "");
+  EXPECT_EQ(FindFileIgnoringCase(dir_.string(), "NONE.ATT"), "");
+  EXPECT_EQ(FindFileIgnoringCase((dir_ / "no").string(), "CASE.ATT"), "");
+}
+
+TEST_F(FileServiceTest, ReadsWholeFiles) {
+  MakeFile("a.ATT", std::string("a\0b", 3));
+  std::string bytes = "old";
+  EXPECT_EQ(ReadWholeFile((dir_ / "a.ATT").string(), 3, &bytes),
+            FileError::kNone);
+  EXPECT_EQ(bytes, std::string("a\0b", 3));
+  bytes = "old";
+  EXPECT_EQ(ReadWholeFile((dir_ / "a.ATT").string(), 2, &bytes),
+            FileError::kTooLarge);
+  EXPECT_EQ(ReadWholeFile((dir_ / "b.ATT").string(), 9, &bytes),
+            FileError::kNotFound);
+  EXPECT_EQ(ReadWholeFile(dir_.string(), 9, &bytes), FileError::kNotFound);
+  EXPECT_EQ(bytes, "old");
+}
+
+TEST_F(FileServiceTest, WritesNewAndReplacesOldFilesWhole) {
+  const std::string name = (dir_ / "CASE.ATT").string();
+  ASSERT_EQ(WriteFileSafely(name, "a long first content"), FileError::kNone);
+  EXPECT_EQ(Content("CASE.ATT"), "a long first content");
+  ASSERT_EQ(WriteFileSafely(name, std::string("short\0", 6)), FileError::kNone);
+  EXPECT_EQ(Content("CASE.ATT"), std::string("short\0", 6));
+  EXPECT_EQ(Names(), std::vector<std::string>{"CASE.ATT"});  // no temp left
+}
+
+TEST_F(FileServiceTest, FailedWritesLeaveEverythingAsItWas) {
+  MakeFile("plain", "not a directory");
+  EXPECT_EQ(WriteFileSafely((dir_ / "missing" / "CASE.ATT").string(), "x"),
+            FileError::kNoDirectory);
+  EXPECT_EQ(WriteFileSafely((dir_ / "plain" / "CASE.ATT").string(), "x"),
+            FileError::kNoDirectory);
+  fs::create_directory(dir_ / "DIR.ATT");
+  EXPECT_NE(WriteFileSafely((dir_ / "DIR.ATT").string(), "x"),
+            FileError::kNone);
+  EXPECT_TRUE(fs::is_directory(dir_ / "DIR.ATT"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"DIR.ATT", "plain"}));
+  EXPECT_EQ(Content("plain"), "not a directory");
+}
+
+TEST_F(FileServiceTest, ReadOnlyDirectoryIsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  MakeFile("OLD.ATT", "old case");
+  fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_EQ(WriteFileSafely((dir_ / "OLD.ATT").string(), "new case"),
+            FileError::kAccessDenied);
+  fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(Content("OLD.ATT"), "old case");
+  EXPECT_EQ(Names(), std::vector<std::string>{"OLD.ATT"});
+}
+
+}  // namespace
+}  // namespace halvero

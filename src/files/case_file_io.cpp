@@ -1,0 +1,334 @@
+#include "files/case_file_io.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+namespace halvero {
+namespace {
+
+constexpr int kChildrenItemRows = kChildrenTotalRow - 1;  // 8
+constexpr int kAssetsItemRows = kNetWorthRow - 1;         // 11
+constexpr int kFinancialsItemRows = kBalanceRow - 1;      // 20
+constexpr int kDeductionLines = 19;
+constexpr int kTaxRows = 15;
+constexpr int kTaxColumns = 6;
+
+// ---- writing, field by field, little-endian ----
+
+void PutFixed32(std::string* dst, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    dst->push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+  }
+}
+
+void PutFixed64(std::string* dst, std::uint64_t value) {
+  for (int i = 0; i < 8; ++i) {
+    dst->push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+  }
+}
+
+void PutReal4(std::string* dst, float value) {
+  PutFixed32(dst, std::bit_cast<std::uint32_t>(value));
+}
+
+void PutReal8(std::string* dst, double value) {
+  PutFixed64(dst, std::bit_cast<std::uint64_t>(value));
+}
+
+void PutLabel(std::string* dst, const std::string& label) {
+  std::string field = label.substr(0, kLabelBytes);
+  field.resize(kLabelBytes, ' ');
+  dst->append(field);
+}
+
+// A count as written: a whole number 0-20, whatever the table held.
+int WrittenCount(float count) {
+  if (!(count > 0)) return 0;  // also NaN
+  if (count >= kWorkLines) return kWorkLines;
+  return static_cast<int>(count);
+}
+
+// ---- reading: a cursor over the bytes that refuses to run past the end ----
+
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+
+  bool Skip(std::size_t n) {
+    if (bytes_.size() - pos_ < n) return false;
+    pos_ += n;
+    return true;
+  }
+
+  std::optional<float> Real4() {
+    if (bytes_.size() - pos_ < 4) return std::nullopt;
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+      v |= static_cast<std::uint32_t>(
+               static_cast<unsigned char>(bytes_[pos_ + i]))
+           << (8 * i);
+    }
+    pos_ += 4;
+    return std::bit_cast<float>(v);
+  }
+
+  // Amounts must be numbers: nothing the program writes is infinite or NaN.
+  bool Amount(double* out) {
+    if (bytes_.size() - pos_ < 8) return false;
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+      v |= static_cast<std::uint64_t>(
+               static_cast<unsigned char>(bytes_[pos_ + i]))
+           << (8 * i);
+    }
+    pos_ += 8;
+    *out = std::bit_cast<double>(v);
+    return std::isfinite(*out);
+  }
+
+  bool Label(std::string* out) {
+    if (bytes_.size() - pos_ < kLabelBytes) return false;
+    out->assign(bytes_.substr(pos_, kLabelBytes));
+    pos_ += kLabelBytes;
+    return true;
+  }
+
+  // A WORK-line count: a whole number 0-20.
+  bool Count(int* out) {
+    std::optional<float> v = Real4();
+    if (!v || !(*v >= 0 && *v <= kWorkLines) || *v != std::floor(*v)) {
+      return false;
+    }
+    *out = static_cast<int>(*v);
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+// Empties WORK lines 1-20 (amounts and labels) of every row the file holds,
+// so that lines beyond a row's count never keep the previous case's values.
+void ClearWorkLines(CaseFile& c) {
+  for (int r = 1; r <= kChildrenItemRows; ++r) {
+    for (int line = 1; line <= kWorkLines; ++line) {
+      c.children_table(r, kAnnual, line) = 0;
+      c.children_table(r, kMonthly, line) = 0;
+      c.children_labels(r, line).clear();
+    }
+  }
+  for (int r = 1; r <= kAssetsItemRows; ++r) {
+    for (int line = 1; line <= kWorkLines; ++line) {
+      for (int o = kCommon; o <= kHersOwner; ++o)
+        c.assets_table(r, o, line) = 0;
+      c.assets_labels(r, line).clear();
+    }
+  }
+  for (int r = 1; r <= kFinancialsItemRows; ++r) {
+    for (int line = 1; line <= kWorkLines; ++line) {
+      for (int p = kHis; p <= kHers; ++p) {
+        c.financials_table(r, p, kAnnual, line) = 0;
+        c.financials_table(r, p, kMonthly, line) = 0;
+      }
+      c.financials_labels(r, line).clear();
+    }
+  }
+}
+
+// Stores a Monthly amount and the Annual amount rebuilt from it.
+void SetChildrenMonthly(CaseFile& c, int r, int line, double monthly) {
+  c.children_table(r, kMonthly, line) = monthly;
+  c.children_table(r, kAnnual, line) = monthly * 12;
+}
+
+void SetFinancialsMonthly(CaseFile& c, int r, int party, int line,
+                          double monthly) {
+  c.financials_table(r, party, kMonthly, line) = monthly;
+  c.financials_table(r, party, kAnnual, line) = monthly * 12;
+}
+
+bool ReadChildren(Reader& in, CaseFile& c) {
+  for (int r = 1; r <= kChildrenItemRows; ++r) {
+    int count = 0;
+    if (!in.Count(&count)) return false;
+    c.children_work_lines(r) = static_cast<float>(count);
+    for (int line = 1; line <= count; ++line) {
+      double monthly = 0;
+      if (!in.Label(&c.children_labels(r, line)) || !in.Amount(&monthly)) {
+        return false;
+      }
+      SetChildrenMonthly(c, r, line, monthly);
+    }
+    double monthly = 0;
+    if (!in.Amount(&monthly)) return false;
+    SetChildrenMonthly(c, r, kDataLine, monthly);
+  }
+  return true;
+}
+
+bool ReadAssetsLine(Reader& in, CaseFile& c, int r, int line) {
+  for (int o = kCommon; o <= kHersOwner; ++o) {
+    if (!in.Amount(&c.assets_table(r, o, line))) return false;
+  }
+  return true;
+}
+
+bool ReadAssets(Reader& in, CaseFile& c) {
+  for (int r = 1; r <= kAssetsItemRows; ++r) {
+    int count = 0;
+    if (!in.Count(&count)) return false;
+    c.assets_work_lines(r) = static_cast<float>(count);
+    for (int line = 1; line <= count; ++line) {
+      if (!in.Label(&c.assets_labels(r, line)) ||
+          !ReadAssetsLine(in, c, r, line)) {
+        return false;
+      }
+    }
+    if (!ReadAssetsLine(in, c, r, kDataLine)) return false;
+  }
+  return true;
+}
+
+bool ReadFinancialsLine(Reader& in, CaseFile& c, int r, int line) {
+  for (int p = kHis; p <= kHers; ++p) {
+    double monthly = 0;
+    if (!in.Amount(&monthly)) return false;
+    SetFinancialsMonthly(c, r, p, line, monthly);
+  }
+  return true;
+}
+
+bool ReadFinancials(Reader& in, CaseFile& c) {
+  for (int r = 1; r <= kFinancialsItemRows; ++r) {
+    int count = 0;
+    if (!in.Count(&count)) return false;
+    c.financials_work_lines(r) = static_cast<float>(count);
+    for (int line = 1; line <= count; ++line) {
+      if (!in.Label(&c.financials_labels(r, line)) ||
+          !ReadFinancialsLine(in, c, r, line)) {
+        return false;
+      }
+    }
+    if (!ReadFinancialsLine(in, c, r, kDataLine)) return false;
+  }
+  return true;
+}
+
+bool ReadDeductions(Reader& in, CaseFile& c) {
+  if (!in.Amount(&c.deductions_table(1, kHis))) return false;
+  for (int line = 2; line <= kDeductionLines; ++line) {
+    if (!in.Amount(&c.deductions_table(line, kHis)) ||
+        !in.Amount(&c.deductions_table(line, kHers))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadTaxTables(Reader& in, CaseFile& c) {
+  for (int r = 1; r <= kTaxRows; ++r) {
+    for (int col = 1; col <= kTaxColumns; ++col) {
+      if (!in.Amount(&c.tax_rate_table(r, col))) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+float ComputeCheckValue(std::string_view codeword) {
+  if (codeword.empty()) return kEmptyCodewordValue;
+  // The sum of the character codes, each byte read as 0-255. Reduced as it
+  // grows so that a codeword of any length gives the same remainder.
+  long sum = 0;
+  for (char ch : codeword) {
+    sum = (sum + static_cast<unsigned char>(ch)) % kCodewordModulus;
+  }
+  if (sum == 0 || sum == 1) sum += kCodewordBump;
+  return static_cast<float>(sum);
+}
+
+std::string WriteCaseFile(std::string_view codeword, const CaseFile& c) {
+  const int n = static_cast<int>(ComputeCheckValue(codeword));
+  std::string out;
+  out.reserve(static_cast<std::size_t>(n + kDataOffset) + 4 + kFixedBlockBytes +
+              20 * 20 * kFinancialsWorkLineBytes);
+  PutReal4(&out, static_cast<float>(n));
+  out.resize(static_cast<std::size_t>(n + kDataOffset - 1), '\0');  // the gap
+  PutReal4(&out, 0);                                                // reserved
+
+  for (int r = 1; r <= kChildrenItemRows; ++r) {
+    const int count = WrittenCount(c.children_work_lines(r));
+    PutReal4(&out, static_cast<float>(count));
+    for (int line = 1; line <= count; ++line) {
+      PutLabel(&out, c.children_labels(r, line));
+      PutReal8(&out, c.children_table(r, kMonthly, line));
+    }
+    PutReal8(&out, c.children_table(r, kMonthly, kDataLine));
+  }
+  for (int r = 1; r <= kAssetsItemRows; ++r) {
+    const int count = WrittenCount(c.assets_work_lines(r));
+    PutReal4(&out, static_cast<float>(count));
+    for (int line = 1; line <= count; ++line) {
+      PutLabel(&out, c.assets_labels(r, line));
+      for (int o = kCommon; o <= kHersOwner; ++o) {
+        PutReal8(&out, c.assets_table(r, o, line));
+      }
+    }
+    for (int o = kCommon; o <= kHersOwner; ++o) {
+      PutReal8(&out, c.assets_table(r, o, kDataLine));
+    }
+  }
+  for (int r = 1; r <= kFinancialsItemRows; ++r) {
+    const int count = WrittenCount(c.financials_work_lines(r));
+    PutReal4(&out, static_cast<float>(count));
+    for (int line = 1; line <= count; ++line) {
+      PutLabel(&out, c.financials_labels(r, line));
+      PutReal8(&out, c.financials_table(r, kHis, kMonthly, line));
+      PutReal8(&out, c.financials_table(r, kHers, kMonthly, line));
+    }
+    PutReal8(&out, c.financials_table(r, kHis, kMonthly, kDataLine));
+    PutReal8(&out, c.financials_table(r, kHers, kMonthly, kDataLine));
+  }
+  PutReal8(&out, c.deductions_table(1, kHis));
+  for (int line = 2; line <= kDeductionLines; ++line) {
+    PutReal8(&out, c.deductions_table(line, kHis));
+    PutReal8(&out, c.deductions_table(line, kHers));
+  }
+  for (int r = 1; r <= kTaxRows; ++r) {
+    for (int col = 1; col <= kTaxColumns; ++col) {
+      PutReal8(&out, c.tax_rate_table(r, col));
+    }
+  }
+  return out;
+}
+
+ReadResult ReadCaseFile(std::string_view bytes, std::string_view codeword,
+                        CaseFile& c) {
+  const float n = ComputeCheckValue(codeword);
+  Reader in(bytes);
+  std::optional<float> stored = in.Real4();
+  if (!stored) return ReadResult::kDamaged;
+  if (*stored != n) return ReadResult::kWrongCodeword;
+  // Skip the gap and the reserved field.
+  if (!in.Skip(static_cast<std::size_t>(n) + kDataOffset - 5 + 4)) {
+    return ReadResult::kDamaged;
+  }
+
+  // Read into a copy: the case in memory changes only when the whole file
+  // has been read.
+  CaseFile next = c;
+  ClearWorkLines(next);
+  if (!ReadChildren(in, next) || !ReadAssets(in, next) ||
+      !ReadFinancials(in, next) || !ReadDeductions(in, next) ||
+      !ReadTaxTables(in, next)) {
+    return ReadResult::kDamaged;
+  }
+  c = std::move(next);
+  return ReadResult::kAccepted;
+}
+
+}  // namespace halvero

@@ -1,0 +1,87 @@
+// The .ATT case file: the bytes of one saved case and the codeword check
+// value that ties the file to the codeword typed when it was saved. Works on
+// bytes in memory; the disk is reached only through console/file_service.
+//
+// Encodings: a "real4" is an IEEE 754 single, an "real8" an IEEE 754 double,
+// both little-endian whatever the machine; a label is exactly 30 bytes of
+// code-page-437 text, left-aligned, blank-padded, a longer label cut to 30.
+// Byte offsets below count from 0 (the first byte of the file is offset 0).
+// N is the check value of the codeword, D = kDataOffset.
+//
+//   offset 0          real4   N
+//   4 .. N+D-2        gap: zero when written, never read
+//   N+D-1             real4   reserved: 0 when written, ignored when read
+//   N+D+3 onward      the five blocks, one directly after the other:
+//
+//   1 children's expenses, rows 1-8, each:
+//       real4 count c (0-20); c x { label, real8 Monthly };
+//       real8 Monthly DATA amount (line 21)
+//   2 assets and debits, rows 1-11, each:
+//       real4 count c; c x { label, real8 Common, real8 His, real8 Hers };
+//       real8 Common, His, Hers DATA amounts
+//   3 financials, rows 1-20, each:
+//       real4 count c; c x { label, real8 HIS Monthly, real8 HERS Monthly };
+//       real8 HIS Monthly, HERS Monthly DATA amounts
+//   4 deductions: real8 line 1 HIS; then lines 2-19: real8 HIS, real8 HERS
+//   5 tax tables: rows 1-15, columns 1-6, real8 each, row by row
+//
+// The file ends after block 5: N + D + 3 + 1,820 bytes plus 38 per children's,
+// 54 per assets/debits and 46 per financials WORK line written. Not in the
+// file: Annual amounts (rebuilt as Monthly x 12), the total rows, WORK lines
+// beyond each row's count, deduction line 20 and the HERS tax-year cell (the
+// retrieval marker).
+#ifndef HALVERO_FILES_CASE_FILE_IO_H_
+#define HALVERO_FILES_CASE_FILE_IO_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "model/case_file.h"
+
+namespace halvero {
+
+// The codeword scrambler. A non-empty codeword's check value is the sum of
+// its character codes modulo kCodewordModulus, with 0 and 1 moved up by
+// kCodewordBump, so N lies in 2 .. kCodewordModulus - 1 (or is the empty
+// codeword's value) and the reserved field sits at offset 14 to 108.
+constexpr int kEmptyCodewordValue = 7;
+constexpr int kCodewordModulus = 97;
+constexpr int kCodewordBump = 11;
+constexpr int kDataOffset = 13;
+
+constexpr std::size_t kLabelBytes = 30;
+// Bytes of the five blocks without WORK lines, and per WORK line.
+constexpr std::size_t kFixedBlockBytes = 1820;
+constexpr std::size_t kChildrenWorkLineBytes = 38;
+constexpr std::size_t kAssetsWorkLineBytes = 54;
+constexpr std::size_t kFinancialsWorkLineBytes = 46;
+
+// The check value N of a codeword, as typed (letter case counts; the order
+// of the characters does not).
+float ComputeCheckValue(std::string_view codeword);
+
+// The whole file for `c` under `codeword`. The work-line counts of `c` say
+// how many WORK lines of each row are written; a count outside 0-20 is held
+// to that range so that every file written can be read back.
+std::string WriteCaseFile(std::string_view codeword, const CaseFile& c);
+
+enum class ReadResult {
+  kAccepted,       // `c` now holds the case of the file
+  kWrongCodeword,  // the check value differs; nothing was read
+  kDamaged,        // short file, a count outside 0-20 or an amount that is
+                   // not a number; nothing was stored
+};
+
+// Reads a case from `bytes`. Only when the whole file reads cleanly is `c`
+// changed: every cell the file holds is replaced, the Annual amounts are
+// rebuilt as Monthly x 12, and the WORK lines beyond each row's count (their
+// amounts and labels) are cleared so that two cases never mix. Totals, the
+// DATA row labels, deduction line 20 and the retrieval marker are left for
+// the caller, who recomputes the totals.
+ReadResult ReadCaseFile(std::string_view bytes, std::string_view codeword,
+                        CaseFile& c);
+
+}  // namespace halvero
+
+#endif  // HALVERO_FILES_CASE_FILE_IO_H_

@@ -1,0 +1,94 @@
+#include "model/case_file.h"
+
+#include <gtest/gtest.h>
+
+namespace halvero {
+namespace {
+
+TEST(CaseFileTest, FreshCaseIsZeroWithItsRowLabels) {
+  CaseFile c;
+  PutRowLabels(c);
+  EXPECT_EQ(c.children_labels(9, kDataLine), "       Children's Expenses");
+  EXPECT_EQ(c.assets_labels(12, kDataLine), "     Net Worth");
+  EXPECT_EQ(c.financials_labels(21, kDataLine), "     Balance Remaining ");
+  EXPECT_EQ(c.financials_labels(4, kDataLine), "Federal Income Tax");
+  EXPECT_EQ(c.children_labels(1, 1), "");
+  EXPECT_EQ(c.financials_table(21, kHis, kAnnual, kDataLine), 0);
+  EXPECT_THROW(c.children_table(10, 1, 1), std::out_of_range);
+  EXPECT_THROW(c.financials_table(1, 3, 1, 1), std::out_of_range);
+}
+
+TEST(CaseFileTest, ChildrenTotalPerPeriod) {
+  CaseFile c;
+  c.children_table(1, kAnnual, kDataLine) = 1200;
+  c.children_table(8, kAnnual, kDataLine) = 300;
+  c.children_table(3, kMonthly, kDataLine) = 25;
+  c.children_table(1, kAnnual, 5) = 999;  // WORK lines never add in
+  RecomputeChildren(c);
+  EXPECT_EQ(c.children_table(9, kAnnual, kDataLine), 1500);
+  EXPECT_EQ(c.children_table(9, kMonthly, kDataLine), 25);
+}
+
+TEST(CaseFileTest, DebitsAreNegatedAndNetWorthFollows) {
+  CaseFile c;
+  c.assets_table(1, kCommon, kDataLine) = 250000;
+  c.assets_table(8, kCommon, kDataLine) = 1000;    // typed positive
+  c.assets_table(9, kCommon, kDataLine) = -500;    // already negative
+  c.assets_table(3, kHersOwner, kDataLine) = -20;  // a negative asset stays
+  c.assets_table(8, kCommon, 2) = 77;              // WORK line untouched
+  RecomputeAssets(c);
+  EXPECT_EQ(c.assets_table(8, kCommon, kDataLine), -1000);
+  EXPECT_EQ(c.assets_table(12, kCommon, kDataLine), 248500);
+  EXPECT_EQ(c.assets_table(12, kHersOwner, kDataLine), -20);
+  EXPECT_EQ(c.assets_table(8, kCommon, 2), 77);
+  RecomputeAssets(c);  // idempotent: the total is rebuilt, not accumulated
+  EXPECT_EQ(c.assets_table(12, kCommon, kDataLine), 248500);
+}
+
+TEST(CaseFileTest, ExpensesNegatedIncomeKeepsItsSign) {
+  CaseFile c;
+  c.financials_table(1, kHis, kAnnual, kDataLine) = 50000;
+  c.financials_table(2, kHis, kAnnual, kDataLine) = -6000;  // pays alimony
+  c.financials_table(8, kHis, kAnnual, kDataLine) = 12000;
+  c.financials_table(9, kHis, kAnnual, kDataLine) = -600;
+  c.financials_table(1, kHers, kMonthly, kDataLine) = -10;
+  RecomputeFinancials(c);
+  EXPECT_EQ(c.financials_table(8, kHis, kAnnual, kDataLine), -12000);
+  EXPECT_EQ(c.financials_table(21, kHis, kAnnual, kDataLine), 31400);
+  EXPECT_EQ(c.financials_table(21, kHers, kMonthly, kDataLine), -10);
+  RecomputeFinancials(c);
+  EXPECT_EQ(c.financials_table(21, kHis, kAnnual, kDataLine), 31400);
+}
+
+TEST(CaseFileTest, TransferIsMirroredOntoTheOtherParty) {
+  CaseFile c;
+  c.financials_table(2, kHis, kAnnual, kDataLine) = 500;
+  c.financials_table(2, kHis, kMonthly, kDataLine) = 41.67;
+  MirrorTransfer(c, 2, kHis);
+  EXPECT_EQ(c.financials_table(2, kHers, kAnnual, kDataLine), -500);
+  EXPECT_EQ(c.financials_table(2, kHers, kMonthly, kDataLine), -41.67);
+  c.financials_table(2, kHers, kAnnual, kDataLine) = 300;
+  c.financials_table(2, kHers, kMonthly, kDataLine) = 25;
+  MirrorTransfer(c, 2, kHers);
+  EXPECT_EQ(c.financials_table(2, kHis, kAnnual, kDataLine), -300);
+  EXPECT_EQ(c.financials_table(2, kHis, kMonthly, kDataLine), -25);
+}
+
+TEST(CaseFileTest, WorkLineCountsTakeTheHighestNonZeroLine) {
+  CaseFile c;
+  c.children_labels(2, 7) = "label only";  // a label alone does not count
+  c.children_table(2, kAnnual, 3) = 10;
+  c.children_table(2, kMonthly, 9) = 10;  // Monthly alone does not count
+  c.assets_table(5, kHersOwner, 12) = 1;
+  c.financials_table(7, kHers, kAnnual, 20) = -1;
+  c.financials_table(6, kHis, kMonthly, 4) = 5;
+  ComputeWorkLineCounts(c);
+  EXPECT_EQ(c.children_work_lines(2), 3);
+  EXPECT_EQ(c.children_work_lines(1), 0);
+  EXPECT_EQ(c.assets_work_lines(5), 12);
+  EXPECT_EQ(c.financials_work_lines(7), 20);
+  EXPECT_EQ(c.financials_work_lines(6), 0);
+}
+
+}  // namespace
+}  // namespace halvero
