@@ -186,6 +186,58 @@ TEST_F(EngineTest, TypedKeysBuildEntryTextTabIgnoredExtendedKeyAppended) {
   EXPECT_EQ(s.entry_text.size(), 4u);
 }
 
+TEST_F(EngineTest, ChildrenAmountFollowsEveryKeyTyped) {
+  On(kScreenChildren);
+  EngineRun run(s);
+  run.Start();
+  const struct {
+    int number;
+    std::string key;
+    const char* annual;   // highlighted, one column into the field
+    const char* monthly;  // normal colours
+    const char* total;
+  } kSteps[] = {
+      {0, "1", "         1.00", "          0.08", "          1.00"},
+      {0, "2", "        12.00", "          1.00", "         12.00"},
+      {0, "5", "       125.00", "         10.42", "        125.00"},
+      {kKeyBackspace, "\b", "        12.00", "          1.00",
+       "         12.00"},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.key);
+    EXPECT_TRUE(run.HandleKey(step.number, step.key));
+    EXPECT_EQ(Text(4, 43, 13), step.annual);
+    EXPECT_EQ(con.screen().at(4, 43).fg, 1);
+    EXPECT_EQ(con.screen().at(4, 43).bg, 7);
+    EXPECT_EQ(Text(4, 57, 14), step.monthly);
+    EXPECT_EQ(con.screen().at(4, 60).fg, 7);
+    EXPECT_EQ(con.screen().at(4, 60).bg, 1);
+    EXPECT_EQ(Text(12, 42, 14), step.total);
+  }
+  EXPECT_EQ(s.case_file.children_table(1, kAnnual, kDataLine), 12.0);
+  EXPECT_EQ(s.entry_text, "12");
+}
+
+TEST_F(EngineTest, BackspaceOnAFreshCellStoresZero) {
+  On(kScreenChildren);
+  s.case_file.children_table(2, kMonthly, kDataLine) = 40;
+  term.Key(kScanDown).Key(kScanRight).Key(kKeyBackspace);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(s.case_file.children_table(2, kMonthly, kDataLine), 0.0);
+  EXPECT_EQ(Text(5, 58, 13), "         0.00");
+}
+
+TEST_F(EngineTest, ExtendedKeyCountsTowardsTheLengthLimit) {
+  On(kScreenChildren);
+  EngineRun run(s);
+  run.Start();
+  for (char c : std::string("12345")) run.HandleKey(0, std::string(1, c));
+  run.HandleKey(kScanHome, ExtendedKey(kScanHome));
+  EXPECT_EQ(s.case_file.children_table(1, kAnnual, kDataLine), 12345.0);
+  run.HandleKey(0, "6");  // eight characters: too long for the Annual cell
+  EXPECT_EQ(s.case_file.children_table(1, kAnnual, kDataLine), 0.0);
+}
+
 TEST_F(EngineTest, MovingEmptiesTheTextAndBackspaceStoresEmpty) {
   On(kScreenChildren);
   term.Type("12").Key(kScanDown).Key(kKeyBackspace);

@@ -1,0 +1,220 @@
+#include "engine/move_highlight.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/script_terminal.h"
+#include "engine/grids.h"
+
+namespace halvero {
+namespace {
+
+class MoveHighlightTest : public testing::Test {
+ protected:
+  MoveHighlightTest() { PutRowLabels(s.case_file); }
+
+  // Puts the grid of a screen into the state record as the engine does.
+  void Grid(int screen, int work = kWorkNone, int data_row = 0) {
+    const halvero::Grid g = GridFor(screen, work);
+    s.screen_state(kScreen) = g.screen;
+    s.screen_state(kWorkCode) = work;
+    for (int i = 0; i < 8; ++i)
+      s.screen_state(kCursorColumns + i) = g.columns[i];
+    s.screen_state(kSavedDataRow) = data_row;
+    con.SetColours(7, 1);
+    con.ClearScreen();
+  }
+  void Move(int prev_row, int prev_column, int row, int column) {
+    s.screen_state(kPrevRow) = prev_row;
+    s.screen_state(kPrevColumn) = prev_column;
+    s.screen_state(kNewRow) = row;
+    s.screen_state(kNewColumn) = column;
+    MoveHighlight(s);
+  }
+  std::string Text(int row, int column, int length) const {
+    return con.screen().RowBytes(row).substr(column - 1, length);
+  }
+  // True when every cell of the span has these colours.
+  bool Colours(int row, int column, int length, int fg, int bg) const {
+    for (int c = column; c < column + length; ++c) {
+      const auto& cell = con.screen().at(row, c);
+      if (cell.fg != fg || cell.bg != bg) return false;
+    }
+    return true;
+  }
+
+  ScriptTerminal term;
+  Console con{term};
+  Shared s{con};
+};
+
+TEST_F(MoveHighlightTest, ChildrenCellAndRow) {
+  Grid(kScreenChildren);
+  ChildrenTable& t = s.case_file.children_table;
+  t(1, kAnnual, kDataLine) = 1200;
+  t(2, kAnnual, kDataLine) = 12;
+  t(2, kMonthly, kDataLine) = 1;
+  Move(4, 42, 5, 42);
+  EXPECT_EQ(Text(4, 42, 14), "      1,200.00");
+  EXPECT_TRUE(Colours(4, 42, 14, 7, 1));
+  EXPECT_EQ(Text(5, 43, 13), "        12.00");
+  EXPECT_TRUE(Colours(5, 43, 13, 1, 7));
+  EXPECT_TRUE(Colours(5, 42, 1, 7, 1));
+  EXPECT_EQ(Text(5, 57, 14), "          1.00");
+  EXPECT_TRUE(Colours(5, 57, 14, 7, 1));
+  EXPECT_EQ(con.foreground(), 7);
+  EXPECT_EQ(con.background(), 1);
+}
+
+TEST_F(MoveHighlightTest, PreviousLabelColumnReadAsFirstValueColumn) {
+  Grid(kScreenAssets);
+  s.case_file.assets_table(3, kCommon, kDataLine) = 77;
+  Move(13, 1, 11, 46);
+  EXPECT_EQ(Text(13, 27, 16), "           77.00");
+  EXPECT_TRUE(Colours(13, 27, 16, 7, 1));
+  EXPECT_TRUE(Colours(11, 46, 16, 1, 7));
+}
+
+TEST_F(MoveHighlightTest, AssetsDebitShownNegative) {
+  Grid(kScreenAssets);
+  s.case_file.assets_table(8, kHersOwner, kDataLine) = -500;
+  Move(18, 63, 18, 63);
+  EXPECT_EQ(Text(18, 63, 16), "         -500.00");
+  EXPECT_TRUE(Colours(18, 63, 16, 1, 7));
+}
+
+TEST_F(MoveHighlightTest, FinancialsBothRowsReprinted) {
+  Grid(kScreenFinancials);
+  FinancialsTable& t = s.case_file.financials_table;
+  t(kAlimonyRow, kHis, kMonthly, kDataLine) = 40;
+  t(kAlimonyRow, kHers, kMonthly, kDataLine) = -40;
+  t(kAlimonyRow, kHers, kAnnual, kDataLine) = -480;
+  t(1, kHers, kAnnual, kDataLine) = 3;
+  Move(4, 24, 5, 38);
+  EXPECT_EQ(Text(4, 52, 14), "          3.00");
+  EXPECT_TRUE(Colours(4, 24, 56, 7, 1));
+  EXPECT_EQ(Text(5, 38, 14), "         40.00");
+  EXPECT_TRUE(Colours(5, 38, 14, 1, 7));
+  EXPECT_EQ(Text(5, 52, 14), "       -480.00");
+  EXPECT_EQ(Text(5, 66, 14), "        -40.00");
+  EXPECT_TRUE(Colours(5, 52, 28, 7, 1));
+}
+
+TEST_F(MoveHighlightTest, ChildrenWorkLabelAndAmounts) {
+  Grid(kScreenChildren, kWorkChildren, 6);  // DATA row 3
+  s.case_file.children_labels(3, 2) = "Shoes";
+  s.case_file.children_table(3, kAnnual, 2) = 120;
+  s.case_file.children_table(3, kMonthly, 2) = 10;
+  Move(4, 42, 4, 1);
+  EXPECT_EQ(Text(4, 3, 28), "Shoes                       ");
+  EXPECT_TRUE(Colours(4, 3, 28, 1, 7));
+  Move(4, 1, 4, 61);
+  EXPECT_TRUE(Colours(4, 3, 28, 7, 1));
+  EXPECT_EQ(Text(4, 42, 12), "      120.00");
+  EXPECT_TRUE(Colours(4, 42, 12, 7, 1));
+  EXPECT_EQ(Text(4, 59, 12), "       10.00");
+  EXPECT_TRUE(Colours(4, 59, 12, 1, 7));
+}
+
+TEST_F(MoveHighlightTest, AssetsAndFinancialsWorkCells) {
+  Grid(kScreenAssets, kWorkAssets, 21);  // Other Debts, row 11
+  s.case_file.assets_labels(11, 1) = "Car loan";
+  s.case_file.assets_table(11, kHisOwner, 1) = 900;
+  Move(3, 1, 3, 45);
+  EXPECT_EQ(Text(3, 2, 28), "Car loan                    ");
+  EXPECT_TRUE(Colours(3, 2, 28, 7, 1));
+  EXPECT_EQ(Text(3, 45, 14), "        900.00");
+  EXPECT_TRUE(Colours(3, 45, 14, 1, 7));
+
+  Grid(kScreenFinancials, kWorkFinancials, 4);  // row 1
+  s.case_file.financials_labels(1, 20) = "Bonus";
+  s.case_file.financials_table(1, kHers, kMonthly, 20) = 5;
+  Move(22, 24, 22, 1);
+  EXPECT_EQ(Text(22, 2, 23), "Bonus                  ");
+  EXPECT_TRUE(Colours(22, 2, 23, 1, 7));
+  Move(22, 1, 22, 66);
+  EXPECT_TRUE(Colours(22, 2, 23, 7, 1));
+  EXPECT_TRUE(Colours(22, 24, 42, 7, 1));
+  EXPECT_EQ(Text(22, 66, 14), "          5.00");
+  EXPECT_TRUE(Colours(22, 66, 14, 1, 7));
+}
+
+TEST_F(MoveHighlightTest, DeductionTaxYearAndLines) {
+  Grid(kScreenFinancials, kWorkDeduction, 7);
+  DeductionsTable& t = s.case_file.deductions_table;
+  t(1, kHis) = 1991;
+  t(3, kHers) = 3;
+  t(5, kHis) = 1234.5;
+  // The tax year, left from the HERS column: light cyan on black at 50.
+  Move(2, 63, 4, 63);
+  EXPECT_EQ(Text(2, 50, 4), "1991");
+  EXPECT_TRUE(Colours(2, 50, 4, 11, 0));
+  EXPECT_EQ(Text(4, 68, 4), "   3");
+  EXPECT_TRUE(Colours(4, 68, 4, 1, 7));
+  Move(4, 63, 8, 45);
+  EXPECT_TRUE(Colours(4, 68, 4, 7, 1));
+  EXPECT_EQ(Text(8, 46, 10), "  1,234.50");
+  EXPECT_TRUE(Colours(8, 46, 10, 1, 7));
+  Move(8, 45, 2, 63);
+  EXPECT_TRUE(Colours(2, 50, 4, 1, 7));
+  EXPECT_EQ(Text(6, 1, 80), std::string(80, ' '));
+}
+
+TEST_F(MoveHighlightTest, TaxTablesRatesAmountsAndPerDependantRow) {
+  Grid(kScreenFinancials, kWorkTaxTables, 7);
+  TaxRateTable& t = s.case_file.tax_rate_table;
+  t(1, 1) = 15;
+  t(6, 2) = 2500;   // STATE row 1, screen row 13
+  t(15, 2) = 2150;  // LOCAL per dependant, screen row 23
+  Move(7, 20, 13, 26);
+  EXPECT_EQ(Text(7, 20, 6), " 15.00");
+  EXPECT_TRUE(Colours(7, 20, 6, 7, 1));
+  EXPECT_EQ(Text(13, 27, 10), "  2,500.00");
+  EXPECT_TRUE(Colours(13, 27, 10, 1, 7));
+  Move(13, 26, 23, 60);
+  EXPECT_EQ(Text(23, 27, 10), "  2,150.00");
+  EXPECT_TRUE(Colours(23, 27, 10, 1, 7));
+  EXPECT_EQ(Text(23, 60, 10), std::string(10, ' '));
+}
+
+TEST_F(MoveHighlightTest, FileBoxCells) {
+  Grid(kScreenRetrieveBox);
+  DirListing& d = s.dir_listing;
+  d(kDirPath) = "C:\\LEGAL";
+  d(kDirFirstFile + 10) = "SAMPLE  ";  // row 13, column 20
+  d(104) = "..      ";
+  d(kDirCodeword) = "TuLiP";
+  s.screen_state(kJustChosen) = 0;
+  Move(8, 10, 13, 20);
+  EXPECT_EQ(Text(8, 15, 43), "C:\\LEGAL" + std::string(35, ' '));
+  EXPECT_TRUE(Colours(8, 15, 43, 15, 0));
+  EXPECT_EQ(Text(13, 20, 8), "SAMPLE  ");
+  EXPECT_TRUE(Colours(13, 20, 8, 1, 7));
+  Move(13, 20, 8, 62);
+  EXPECT_TRUE(Colours(13, 20, 8, 15, 0));
+  EXPECT_EQ(Text(8, 62, 8), "..      ");
+  EXPECT_TRUE(Colours(8, 62, 8, 1, 7));
+  // The codeword line only after a choice, and never readable.
+  Move(8, 62, 10, 20);
+  EXPECT_EQ(Text(10, 20, 10), std::string(10, ' '));
+  s.screen_state(kJustChosen) = 1;
+  Move(8, 62, 10, 20);
+  EXPECT_EQ(Text(10, 20, 10), "TuLiP     ");
+  EXPECT_TRUE(Colours(10, 20, 10, 7, 7));
+}
+
+TEST_F(MoveHighlightTest, ColumnOutsideGridDrawsNothing) {
+  Grid(kScreenFinancials);
+  s.case_file.financials_table(1, kHis, kAnnual, kDataLine) = 9;
+  const CellScreen before = con.screen();
+  Move(4, 30, 4, 31);
+  EXPECT_EQ(con.screen(), before);
+  Grid(kScreenFinancials, kWorkTaxTables, 7);
+  const CellScreen blank = con.screen();
+  Move(12, 20, 30, 20);  // a heading row and a row off the screen
+  EXPECT_EQ(con.screen(), blank);
+}
+
+}  // namespace
+}  // namespace halvero
