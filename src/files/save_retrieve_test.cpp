@@ -239,6 +239,33 @@ TEST_F(SaveRetrieveTest, RetrievesWithTheRightCodeword) {
   EXPECT_TRUE(con_.MouseVisible());
 }
 
+TEST_F(SaveRetrieveTest, RetrieveRecomputesTotalsAndSigns) {
+  CaseFile saved;
+  PutRowLabels(saved);
+  saved.children_table(1, kMonthly, kDataLine) = 100;
+  saved.children_table(4, kMonthly, kDataLine) = 25.5;
+  saved.assets_table(1, kCommon, kDataLine) = 200000;
+  saved.assets_table(8, kCommon, kDataLine) = 120000;  // a debit typed positive
+  saved.financials_table(1, kHis, kMonthly, kDataLine) = 5000;
+  saved.financials_table(9, kHis, kMonthly, kDataLine) = 80;  // an expense
+  saved.financials_table(1, kHers, kMonthly, kDataLine) = 3000;
+  SaveCaseFile("TOTALS.ATT", "", saved);
+  const CellScreen before = con_.screen();
+  Box(kScreenRetrieveBox, {"TOTALS"});
+  ChooseListed(4);
+  ASSERT_TRUE(SaveOrRetrieve(s_));
+  const CaseFile& c = s_.case_file;
+  EXPECT_EQ(c.children_table(kChildrenTotalRow, kMonthly, kDataLine), 125.5);
+  EXPECT_EQ(c.children_table(kChildrenTotalRow, kAnnual, kDataLine), 1506);
+  EXPECT_EQ(c.assets_table(8, kCommon, kDataLine), -120000);
+  EXPECT_EQ(c.assets_table(kNetWorthRow, kCommon, kDataLine), 80000);
+  EXPECT_EQ(c.financials_table(9, kHis, kMonthly, kDataLine), -80);
+  EXPECT_EQ(c.financials_table(kBalanceRow, kHis, kMonthly, kDataLine), 4920);
+  EXPECT_EQ(c.financials_table(kBalanceRow, kHis, kAnnual, kDataLine), 59040);
+  EXPECT_EQ(c.financials_table(kBalanceRow, kHers, kAnnual, kDataLine), 36000);
+  EXPECT_TRUE(con_.screen() == before);  // nothing drawn
+}
+
 TEST_F(SaveRetrieveTest, RetrievesFilesOfAnyLetterCaseAndLongNames) {
   SaveCaseFile("lower.att", "", SomeCase(1));
   SaveCaseFile("averylongcasename.ATT", "", SomeCase(2));
