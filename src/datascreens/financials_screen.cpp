@@ -1,8 +1,196 @@
 #include "datascreens/financials_screen.h"
 
-namespace halvero {
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
 
-// Not built yet: returns to the caller at once.
-void FinancialsScreen(Shared&) {}
+#include "console/cp437.h"
+#include "model/money.h"
+
+namespace halvero {
+namespace {
+
+constexpr int kFirstScreenRow = 4;  // screen row of row 1
+constexpr int kBalanceScreenRow = 24;
+constexpr int kLabelColumn = 2;
+// HIS Annual, HIS Monthly, HERS Annual, HERS Monthly.
+constexpr int kAmountColumn[4] = {24, 38, 52, 66};
+constexpr int kAnnualDigits = 8;  // characters before the point
+constexpr int kMonthlyDigits = 7;
+
+constexpr int kGraphRow = 1;
+constexpr int kBreakColumn = 55;  // HIS grows left of it, HERS right
+constexpr int kMaxCells = 25;
+
+constexpr std::string_view kPartyHeading =
+    "                               ------ HIS ---------        ------- HERS "
+    "------- ";
+constexpr std::string_view kColumnHeading =
+    "    FINANCIAL DATA             Annual       Monthly        Annual       "
+    "Monthly ";
+constexpr std::string_view kBalanceField =
+    "\\                          \\";  // 28
+
+const std::string kBlankRow(80, ' ');
+
+void StoreEntry(Shared& s) {
+  const int row = s.screen_state(kCursorRow) - (kFirstScreenRow - 1);
+  if (row < 1 || row >= kBalanceRow) return;  // not an income/expense row
+  const int column = s.screen_state(kDataColumn);
+  int cell = -1;  // 0-3: HIS Annual, HIS Monthly, HERS Annual, HERS Monthly
+  for (int i = 0; i < 4; ++i) {
+    if (column == s.screen_state(kCursorColumns + i)) {
+      cell = i;
+      break;
+    }
+  }
+  if (cell < 0) return;
+  const int party = cell < 2 ? kHis : kHers;
+  const bool annual_typed = cell % 2 == 0;
+  const ParsedAmount typed = ParseAmount(&s.entry_text);
+  double& annual = s.case_file.financials_table(row, party, kAnnual, kDataLine);
+  double& monthly =
+      s.case_file.financials_table(row, party, kMonthly, kDataLine);
+  const int limit = annual_typed ? kAnnualDigits : kMonthlyDigits;
+  if (typed.integer_length > limit) {
+    annual = monthly = 0;
+  } else if (annual_typed) {
+    annual = typed.amount;
+    monthly = MonthlyFromAnnual(annual);
+  } else {
+    monthly = typed.amount;
+    annual = AnnualFromMonthly(monthly);
+  }
+  if (row == kAlimonyRow || row == kChildSupportRow) {
+    MirrorTransfer(s.case_file, row, party);
+  }
+}
+
+void DrawAmounts(Console& con, int screen_row, const CaseFile& c, int row) {
+  for (int i = 0; i < 4; ++i) {
+    const int party = i < 2 ? kHis : kHers;
+    const int period = i % 2 == 0 ? kAnnual : kMonthly;
+    con.Locate(screen_row, kAmountColumn[i]);
+    con.WriteText(
+        FormatUsing(kFmt14, c.financials_table(row, party, period, kDataLine)));
+  }
+}
+
+void DrawBalanceRow(Console& con, const CaseFile& c) {
+  con.WriteAt(
+      kBalanceScreenRow, kLabelColumn, 15, 4,
+      FormatUsing(kBalanceField, c.financials_labels(kBalanceRow, kDataLine)));
+  DrawAmounts(con, kBalanceScreenRow, c, kBalanceRow);
+}
+
+void DrawFrameAndLegend(Console& con) {
+  con.WriteAt(kGraphRow, 1, 11, 0, kBlankRow);
+  con.WriteAt(kGraphRow, 1, 11, 0, "EXPENSES(  ) .vs. INCOME(  )");
+  con.WriteAt(2, 1, 11, 0,
+              "      Expenses " + Glyphs(kAboutEqual) + " Income (  ) ");
+  con.WriteAt(kGraphRow, 10, kRed, 0, Glyphs(kBarCell, 2));
+  con.WriteAt(kGraphRow, 26, kGreen, 0, Glyphs(kBarCell, 2));
+  con.WriteAt(2, 26, kBlue, 0, Glyphs(kBarCell, 2));
+  con.WriteAt(kGraphRow, 30, 15, 0, std::string(51, ' '));
+  // The white break between HIS and HERS.
+  con.WriteAt(kGraphRow, kBreakColumn, 7, 7, Glyphs(kBarCell));
+}
+
+void DrawBars(Console& con, const FinancialsBars& bars) {
+  const std::string dots = Glyphs(kDottedCell, kMaxCells);
+  con.WriteAt(kGraphRow, kBreakColumn + 1, 15, 0, dots);
+  con.WriteAt(kGraphRow, kBreakColumn - kMaxCells, 15, 0, dots);
+  const BarPair& his = bars.pair[kHis];
+  const BarPair& hers = bars.pair[kHers];
+  DrawBarCells(con, kGraphRow, kBreakColumn, 1, hers.long_length,
+               hers.long_colour);
+  DrawBarCells(con, kGraphRow, kBreakColumn, -1, his.long_length,
+               his.long_colour);
+  DrawBarCells(con, kGraphRow, kBreakColumn, 1, hers.short_length,
+               hers.short_colour);
+  DrawBarCells(con, kGraphRow, kBreakColumn, -1, his.short_length,
+               his.short_colour);
+}
+
+void FullRedraw(Shared& s) {
+  Console& con = s.console;
+  const CaseFile& c = s.case_file;
+  con.SetColours(7, 1);
+  con.ClearScreen();
+  DrawDataKeyBar(con, 15);
+  for (int r = 20; r <= 24; ++r) con.WriteAt(r, 1, 7, 1, kBlankRow);
+  con.WriteAt(2, 1, 15, 4, kPartyHeading);
+  con.WriteAt(3, 1, 15, 4, kColumnHeading);
+  for (int r = 1; r < kBalanceRow; ++r) {
+    const int screen_row = kFirstScreenRow + r - 1;
+    con.WriteAt(screen_row, kLabelColumn, 7, 1,
+                c.financials_labels(r, kDataLine));
+    DrawAmounts(con, screen_row, c, r);
+  }
+  con.WriteAt(kBalanceScreenRow, 1, 15, 4, kBlankRow);
+  DrawBalanceRow(con, c);
+  const FinancialsBars bars = FinancialsBarLengths(c);
+  DrawFrameAndLegend(con);
+  DrawBars(con, bars);
+  con.SetColours(7, 1);
+  s.entry_text.clear();
+  s.menu_choice = 1;
+}
+
+void CommitAndRefresh(Shared& s) {
+  Console& con = s.console;
+  DrawBars(con, FinancialsBarLengths(s.case_file));
+  DrawBalanceRow(con, s.case_file);
+  con.SetColours(7, 1);
+}
+
+}  // namespace
+
+FinancialsBars FinancialsBarLengths(const CaseFile& c) {
+  // The sums, the scale and the cell counts are single precision.
+  float income[3] = {};
+  float expenses[3] = {};
+  for (int party = kHis; party <= kHers; ++party) {
+    for (int r = 1; r < kFirstExpenseRow; ++r) {
+      income[party] = ToSingle(
+          income[party] + c.financials_table(r, party, kAnnual, kDataLine));
+    }
+    // Expenses count by their magnitude whatever sign they were stored with.
+    for (int r = kFirstExpenseRow; r < kBalanceRow; ++r) {
+      expenses[party] = ToSingle(std::fabs(
+          expenses[party] - c.financials_table(r, party, kAnnual, kDataLine)));
+    }
+  }
+  // The largest sum fills one half of the graph; a negative income never
+  // sets the scale, and with nothing at all the scale is 1.
+  const float largest =
+      std::max({income[kHis], expenses[kHis], income[kHers], expenses[kHers]});
+  FinancialsBars bars;
+  bars.scale = UsableScale(largest / kMaxCells);
+  for (int party = kHis; party <= kHers; ++party) {
+    bars.pair[party] =
+        PairBars(income[party], expenses[party], bars.scale, kMaxCells);
+  }
+  return bars;
+}
+
+void FinancialsScreen(Shared& s) {
+  PointerHidden hidden(s.console);
+  const double status = s.screen_status;
+  s.screen_status = s.screen_state(kDataColumn);
+  if (s.case_file.Retrieving()) {
+    RecomputeFinancials(s.case_file);
+    return;
+  }
+  if (status == kStatusDraw) {
+    RecomputeFinancials(s.case_file);
+    FullRedraw(s);
+    return;
+  }
+  StoreEntry(s);
+  RecomputeFinancials(s.case_file);
+  CommitAndRefresh(s);
+}
 
 }  // namespace halvero
