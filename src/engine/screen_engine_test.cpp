@@ -29,16 +29,6 @@ class EngineTest : public testing::Test {
         data_column;
   }
 
-  // U, D, L, R: the arrow keys.
-  void Arrows(const std::string& moves) {
-    for (char m : moves) {
-      term.Key(m == 'U'   ? kScanUp
-               : m == 'D' ? kScanDown
-               : m == 'L' ? kScanLeft
-                          : kScanRight);
-    }
-  }
-
   // True when the engine was left; false when it still waited for a key
   // at the end of the script.
   bool Run() {
@@ -54,6 +44,13 @@ class EngineTest : public testing::Test {
   int CursorColumn() const { return s.screen_state(kNewColumn); }
   std::string Text(int row, int column, int length) const {
     return con.screen().RowBytes(row).substr(column - 1, length);
+  }
+  bool Colours(int row, int column, int length, int fg, int bg) const {
+    for (int c = column; c < column + length; ++c) {
+      const auto& cell = con.screen().at(row, c);
+      if (cell.fg != fg || cell.bg != bg) return false;
+    }
+    return true;
   }
 
   ScriptTerminal term;
@@ -397,6 +394,63 @@ TEST_F(EngineTest, F5ThreeTimesThenF7BackOnFederalIncomeTax) {
   // The cursor cell on the Federal Income Tax row is highlighted.
   EXPECT_EQ(con.screen().at(7, 45).fg, 1);
   EXPECT_EQ(con.screen().at(7, 45).bg, 7);
+}
+
+TEST_F(EngineTest, TaxScreensRoundTripShowsEachScreenAndReturns) {
+  On(kScreenFinancials);
+  EngineRun run(s);
+  run.Start();
+  for (int i = 0; i < 3; ++i) run.HandleKey(kScanDown, ExtendedKey(kScanDown));
+  const auto row_has = [this](int row, const std::string& text) {
+    return con.screen().RowBytes(row).find(text) != std::string::npos;
+  };
+  ASSERT_TRUE(row_has(7, "Federal Income Tax"));
+  run.HandleKey(kScanF5, ExtendedKey(kScanF5));
+  EXPECT_TRUE(row_has(2, "TAX YEAR"));
+  EXPECT_EQ(run.row(), 2);
+  run.HandleKey(kScanF5, ExtendedKey(kScanF5));
+  EXPECT_TRUE(row_has(3, "TAX TABLES"));
+  EXPECT_EQ(run.row(), 7);
+  EXPECT_EQ(run.column(), 20);
+  run.HandleKey(kScanF5, ExtendedKey(kScanF5));
+  EXPECT_TRUE(row_has(2, "TAX YEAR"));
+  run.HandleKey(kScanF7, ExtendedKey(kScanF7));
+  EXPECT_FALSE(row_has(2, "TAX YEAR"));
+  EXPECT_TRUE(row_has(7, "Federal Income Tax"));
+  EXPECT_EQ(run.row(), 7);
+  EXPECT_EQ(run.column(), 24);
+  EXPECT_TRUE(Colours(7, 24, 14, 1, 7));
+}
+
+TEST_F(EngineTest, WorkLinesCarriedBackWithF7) {
+  On(kScreenChildren);
+  EngineRun run(s);
+  run.Start();
+  run.HandleKey(kScanF5, ExtendedKey(kScanF5));  // WORK screen of "Food"
+  ASSERT_EQ(s.screen_state(kWorkCode), kWorkChildren);
+  run.HandleKey(kScanRight, ExtendedKey(kScanRight));
+  for (char c : std::string("100")) run.HandleKey(0, std::string(1, c));
+  EXPECT_EQ(Text(3, 42, 12), "      100.00");
+  EXPECT_TRUE(Colours(3, 42, 12, 1, 7));
+  run.HandleKey(kScanDown, ExtendedKey(kScanDown));
+  for (char c : std::string("50")) run.HandleKey(0, std::string(1, c));
+  term.Type("y");  // the carry-back question
+  run.HandleKey(kScanF7, ExtendedKey(kScanF7));
+  EXPECT_EQ(s.screen_state(kWorkCode), kWorkNone);
+  EXPECT_EQ(s.case_file.children_table(1, kAnnual, kDataLine), 150.0);
+  EXPECT_EQ(run.row(), 4);
+  EXPECT_EQ(run.column(), 42);
+  EXPECT_EQ(Text(4, 43, 13), "       150.00");
+  EXPECT_TRUE(Colours(4, 43, 13, 1, 7));
+  EXPECT_EQ(Text(12, 42, 14), "        150.00");
+}
+
+TEST_F(EngineTest, EscOnWorkScreenLeavesWithoutCarryBack) {
+  On(kScreenAssets);
+  term.Key(kScanF5).Key(kScanRight).Type("900").Key(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(s.case_file.assets_table(1, kCommon, 1), 900.0);
+  EXPECT_EQ(s.case_file.assets_table(1, kCommon, kDataLine), 0.0);
 }
 
 TEST_F(EngineTest, F5OnOtherRowsOpensItemizingWorkScreens) {
