@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "console/script_terminal.h"
@@ -580,6 +582,56 @@ TEST_F(EngineTest, FileBoxEnterOnSubdirectoryGoesToPathField) {
   s.dir_listing(kDirFirstSubdir).clear();
   EXPECT_TRUE(run.HandleKey(kKeyEnter, "\r"));
   EXPECT_EQ(run.column(), 62);  // an empty entry leads nowhere
+}
+
+// A directory of its own for one test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    path_ =
+        std::filesystem::temp_directory_path() /
+        ("halvero_engine_" +
+         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST_F(EngineTest, FileBoxPickFileAndCodewordThroughRealListing) {
+  TempDir dir;
+  std::ofstream(dir.path() / "CASE.ATT") << "x";
+  On(kScreenRetrieveBox);
+  s.dir_listing(kDirPath) = dir.path().string();
+  term.Key(kScanDown).Key(kScanDown).Key(kScanLeft).Key(kKeyEnter);
+  term.Type("abc").Key(kKeyEnter);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(s.screen_status, kStatusConfirmed);
+  EXPECT_EQ(s.dir_listing(kDirChosenName), "CASE    ");
+  EXPECT_EQ(s.dir_listing(kDirCodeword), "abc");
+  EXPECT_EQ(s.screen_state(kTypedOnList), 0);
+  // The codeword is written white on white only.
+  const std::size_t at = con.screen().RowBytes(10).find("abc");
+  if (at != std::string::npos) {
+    EXPECT_TRUE(Colours(10, static_cast<int>(at) + 1, 3, 7, 7));
+  }
+}
+
+TEST_F(EngineTest, FileBoxNameTypedOnListWaitsForSave) {
+  TempDir dir;
+  On(kScreenSaveBox);
+  s.dir_listing(kDirPath) = dir.path().string();
+  term.Key(kScanDown).Key(kScanDown).Key(kScanLeft).Type("new");
+  term.Key(kKeyEnter).Type("pw").Key(kKeyEnter);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(s.screen_status, kStatusConfirmed);
+  EXPECT_EQ(s.screen_state(kTypedOnList), 3);
+  EXPECT_EQ(s.dir_listing(kDirTypedName), "NEW     ");
+  EXPECT_EQ(s.dir_listing(kDirCodeword), "pw");
 }
 
 TEST_F(EngineTest, FileBoxCodewordEnterWithCodewordConfirms) {
