@@ -13,12 +13,11 @@ namespace {
 
 // One selectable item's hot key: the letter typed to choose it (either case),
 // a second character that also chooses it (the shifted digit of the help
-// menu's numbered pages), and where the letter stands on the screen.
+// menu's numbered pages), and the column where the letter stands.
 struct HotLetter {
-  int item;
+  int item;  // also the row below the box's top row
   char letter;
   char also;
-  int row_offset;  // from the box's top row
   int column;
 };
 
@@ -27,52 +26,56 @@ struct MouseStrip {
   int left, top, right, bottom;
 };
 
+struct ColourPair {
+  int fg, bg;
+};
+
 struct KindTable {
   std::vector<HotLetter> letters;
-  int letter_fg, letter_bg;        // on an ordinary item
-  int highlight_fg, highlight_bg;  // on the highlighted item
+  // Items whose letter first moves the highlight: in the main menu, PRINT
+  // REPORT and HELP SCREEN, which open a second menu over this one.
+  std::vector<int> moving_items;
+  ColourPair letter;              // on an ordinary item
+  ColourPair highlighted_letter;  // on the highlighted item
   MouseStrip strip;
 };
 
 const KindTable& TableFor(int kind) {
-  static const KindTable kMainMenu{{{3, 'D', 0, 3, 15},
-                                    {4, 'C', 0, 4, 25},
-                                    {5, 'A', 0, 5, 29},
-                                    {6, 'F', 0, 6, 22},
-                                    {7, 'P', 0, 7, 19},
-                                    {8, 'R', 0, 8, 23},
-                                    {9, 'S', 0, 9, 25},
-                                    {10, 'E', 0, 10, 23},
-                                    {11, 'H', 0, 11, 35},
-                                    {12, 'I', 0, 12, 30}},
-                                   14,
-                                   1,
-                                   17,
-                                   7,
+  static const KindTable kMainMenu{{{3, 'D', 0, 15},
+                                    {4, 'C', 0, 25},
+                                    {5, 'A', 0, 29},
+                                    {6, 'F', 0, 22},
+                                    {7, 'P', 0, 19},
+                                    {8, 'R', 0, 23},
+                                    {9, 'S', 0, 25},
+                                    {10, 'E', 0, 23},
+                                    {11, 'H', 0, 35},
+                                    {12, 'I', 0, 30}},
+                                   {7, 11},
+                                   {14, 1},
+                                   {17, 7},
                                    {300, 56, 300, 128}};
   static const KindTable kPrintMenu{
-      {{3, 'S', 0, 3, 11}, {4, 'D', 0, 4, 14}, {5, 'E', 0, 5, 14}},
-      14,
-      4,
-      16,
-      7,
+      {{3, 'S', 0, 11}, {4, 'D', 0, 14}, {5, 'E', 0, 14}},
+      {},
+      {14, 4},
+      {16, 7},
       {130, 40, 130, 56}};
-  static const KindTable kHelpMenu{{{3, 'I', 0, 3, 46},
-                                    {4, 'G', 0, 4, 35},
-                                    {5, 'M', 0, 5, 41},
-                                    {6, 'R', 0, 6, 31},
-                                    {7, 'B', 0, 7, 40},
-                                    {8, 'C', 0, 8, 35},
-                                    {9, 'A', 0, 9, 39},
-                                    {10, 'F', 0, 10, 33},
-                                    {11, '1', '!', 11, 37},
-                                    {12, '2', '@', 12, 37},
-                                    {13, '3', '#', 13, 37},
-                                    {14, 'E', 0, 14, 45}},
-                                   1,
-                                   7,
-                                   23,
-                                   0,
+  static const KindTable kHelpMenu{{{3, 'I', 0, 46},
+                                    {4, 'G', 0, 35},
+                                    {5, 'M', 0, 41},
+                                    {6, 'R', 0, 31},
+                                    {7, 'B', 0, 40},
+                                    {8, 'C', 0, 35},
+                                    {9, 'A', 0, 39},
+                                    {10, 'F', 0, 33},
+                                    {11, '1', '!', 37},
+                                    {12, '2', '@', 37},
+                                    {13, '3', '#', 37},
+                                    {14, 'E', 0, 45}},
+                                   {},
+                                   {1, 7},
+                                   {23, 0},
                                    {380, 80, 380, 168}};
   switch (kind) {
     case kPopupPrintMenu:
@@ -164,11 +167,8 @@ void WriteItem(Shared& s, const Box& b, int item, int fg, int bg) {
 void DrawHotLetters(Console& con, const Box& b, const KindTable& t,
                     int selected) {
   for (const HotLetter& h : t.letters) {
-    const bool on_highlight = h.item == selected;
-    con.WriteAt(b.top + h.row_offset, h.column,
-                on_highlight ? t.highlight_fg : t.letter_fg,
-                on_highlight ? t.highlight_bg : t.letter_bg,
-                std::string(1, h.letter));
+    const ColourPair& c = h.item == selected ? t.highlighted_letter : t.letter;
+    con.WriteAt(b.top + h.item, h.column, c.fg, c.bg, std::string(1, h.letter));
   }
 }
 
@@ -242,8 +242,8 @@ int Select(Shared& s, const Box& b, int kind) {
 
     if (IsPrintable(key)) {
       if (const int item = HotLetterItem(t, key); item != 0) {
-        if (kind == kPopupMainMenu && (item == 7 || item == 11)) {
-          // PRINT REPORT and HELP SCREEN open a second menu over this one.
+        if (std::find(t.moving_items.begin(), t.moving_items.end(), item) !=
+            t.moving_items.end()) {
           MoveMenuHighlight(s, b, selected, item);
         }
         return item;

@@ -509,5 +509,50 @@ TEST_F(HubTest, AFileBoxDisarmsF3InTheMainMenu) {
   EXPECT_EQ(Routines(), (std::vector<std::string>{"data 1", "file box"}));
 }
 
+// The whole program on the real routines: a DATA screen from the main menu,
+// an amount typed, the screen left, and END.
+TEST_F(HubTest, TypedAmountSurvivesTheReturnToTheMenu) {
+  Opening().Type("c").Type("125").Key(kKeyEnter).Key(kKeyEsc);
+  EXPECT_THROW(RunProgram(s_), ScriptEnded);
+  // Back in the main menu, drawn again from scratch.
+  EXPECT_EQ(con_.screen().RowBytes(6).substr(25, 28),
+            " COUPLECASHPLAN - MAIN MENU ");
+  EXPECT_EQ(con_.screen().at(8, 14), (Cell{' ', 1, 7}));
+  EXPECT_EQ(s_.case_file.children_table(1, kAnnual, kDataLine), 125);
+  // The DATA screen armed F3; F1 was disarmed again by the menu.
+  EXPECT_TRUE(con_.IsArmed(HotKey::kF3));
+  EXPECT_FALSE(con_.IsArmed(HotKey::kF1));
+
+  Opening().Type("d").Key(kKeyEsc).Key(kKeyEsc).Key(kKeyEsc).Type("e");
+  EXPECT_THROW(RunProgram(s_), ProgramEnd);
+  ExpectEnded();
+}
+
+// F3 on a DATA screen, its file box left with Esc: the same DATA screen is
+// back with the cursor where it was, and typing goes on there.
+TEST_F(HubTest, F3LeftOnTheRealEngineBackToTheDataScreen) {
+  Opening().Type("c").Key(kScanDown).Key(kScanF3).Key(kKeyEsc);
+  EXPECT_THROW(RunProgram(s_), ScriptEnded);
+  EXPECT_EQ(s_.screen_state(kScreen), kScreenChildren);
+  EXPECT_EQ(s_.menu_choice, 0);  // the screen redrew itself
+  EXPECT_TRUE(con_.IsArmed(HotKey::kF3));
+  const CellScreen on_return = con_.screen();
+
+  Opening().Type("c").Key(kScanDown).Key(kKeyEsc).Type("c").Key(kScanDown);
+  EXPECT_THROW(RunProgram(s_), ScriptEnded);
+  EXPECT_EQ(con_.screen(), on_return);
+
+  Opening()
+      .Type("c")
+      .Key(kScanDown)
+      .Key(kScanF3)
+      .Key(kKeyEsc)
+      .Type("9")
+      .Key(kKeyEsc)
+      .Type("e");
+  EXPECT_THROW(RunProgram(s_), ProgramEnd);
+  EXPECT_EQ(s_.case_file.children_table(2, kAnnual, kDataLine), 9);
+}
+
 }  // namespace
 }  // namespace halvero
