@@ -562,6 +562,7 @@ TEST_F(EngineTest, FileBoxTypedNameWaitsInItsSlot) {
   run.HandleClick(72, 96);  // (13, 10)
   s.dir_listing(kDirFirstFile) = "OLD";
   s.dir_listing(kDirTypedName) = "";
+  s.dir_listing.full_name(kDirTypedName) = "a long directory name";
   s.screen_state(kTypedOnList) = 0;
   run.HandleKey(0, "n");
   EXPECT_EQ(s.screen_state(kTypedOnList), 1);
@@ -571,6 +572,8 @@ TEST_F(EngineTest, FileBoxTypedNameWaitsInItsSlot) {
   std::string padded = on_list;
   padded.resize(8, ' ');
   EXPECT_EQ(s.dir_listing(kDirTypedName), padded);
+  EXPECT_EQ(s.dir_listing.full_name(kDirTypedName), "");
+  EXPECT_EQ(s.dir_listing.full_name(kDirFirstFile), "a long directory name");
 }
 
 TEST_F(EngineTest, FileBoxEnterOnSubdirectoryGoesToPathField) {
