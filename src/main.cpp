@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -36,6 +37,15 @@ int main(int argc, char** argv) {
                  "halvero: needs a terminal on standard input and output\n");
     return 1;
   }
+  // Whatever way the run ends, the terminal is given back before anything
+  // is printed: END, F3 and F9 (ProgramEnd) through the terminal's
+  // destructor, an error by Restore() here, std::terminate by its handler,
+  // and signals by the handlers the terminal installs (SIGINT, SIGTERM and
+  // SIGHUP exit with 128 + the signal; crashes re-raise after restoring).
+  std::set_terminate([] {
+    halvero::NcursesTerminal::Restore();
+    std::abort();
+  });
   try {
     halvero::NcursesTerminal terminal;
     halvero::Console console(terminal);
@@ -48,6 +58,10 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     halvero::NcursesTerminal::Restore();
     std::fprintf(stderr, "halvero: %s\n", e.what());
+    return 1;
+  } catch (...) {
+    halvero::NcursesTerminal::Restore();
+    std::fprintf(stderr, "halvero: stopped by an unexpected error\n");
     return 1;
   }
   return 0;

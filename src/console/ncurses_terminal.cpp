@@ -1,19 +1,614 @@
 #include "console/ncurses_terminal.h"
 
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <stdexcept>
 
-namespace halvero {
+#include "console/cp437.h"
+#include "console/key_decoder.h"
 
-// Not built yet.
-NcursesTerminal::NcursesTerminal() {
-  throw std::runtime_error("the terminal backend is not built yet");
+namespace halvero {
+namespace {
+
+// ---- pure mappings ----
+
+// PC colours 0-7 as curses colours (PC 1 is blue, ANSI 4; PC 6 brown is the
+// terminal's yellow).
+constexpr std::array<int, 8> kPcToCurses = {
+    COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// The left arm of the box pieces 179-218: none, single or double line.
+// A stretched box piece keeps its vertical strokes near the middle of the
+// wide cell, so its left half is the arm and its right half the piece.
+constexpr std::string_view kBoxLeftArm =
+    // 179 │  180 ┤  181 ╡  182 ╢  183 ╖  184 ╕  185 ╣  186 ║  187 ╗  188 ╝
+    "nsdssddndd"
+    // 189 ╜  190 ╛  191 ┐  192 └  193 ┴  194 ┬  195 ├  196 ─  197 ┼  198 ╞
+    "sdsnssnssn"
+    // 199 ╟  200 ╚  201 ╔  202 ╩  203 ╦  204 ╠  205 ═  206 ╬  207 ╧  208 ╨
+    "nnnddnddds"
+    // 209 ╤  210 ╥  211 ╙  212 ╘  213 ╒  214 ╓  215 ╫  216 ╪  217 ┘  218 ┌
+    "dsnnnnsdsn";
+
+std::string FullwidthOf(unsigned char code) {
+  if (code == ' ') return "\u3000";
+  // U+FF01 .. U+FF5E are '!' .. '~' in fullwidth form.
+  const char32_t c = 0xFF01 + (code - '!');
+  std::string out;
+  out += static_cast<char>(0xE0 | (c >> 12));
+  out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out += static_cast<char>(0x80 | (c & 0x3F));
+  return out;
 }
-NcursesTerminal::~NcursesTerminal() = default;
-void NcursesTerminal::Present(const CellScreen&) {}
-std::optional<InputEvent> NcursesTerminal::Poll(int) { return std::nullopt; }
-void NcursesTerminal::Beep() {}
-bool NcursesTerminal::HasMouse() const { return false; }
-void NcursesTerminal::Pause(int) {}
-void NcursesTerminal::Restore() {}
+
+// UTF-8 text as wide characters (the glyph table holds only well-formed text).
+std::wstring WideOf(std::string_view utf8) {
+  std::wstring out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = len == 1   ? b
+                 : len == 2 ? (b & 0x1F)
+                 : len == 3 ? (b & 0x0F)
+                            : (b & 0x07);
+    for (int k = 1; k < len && i + k < utf8.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    }
+    out += static_cast<wchar_t>(c);
+    i += len;
+  }
+  return out;
+}
+
+// ---- the process-wide terminal state the signal handlers need ----
+
+volatile std::sig_atomic_t g_active = 0;
+volatile std::sig_atomic_t g_stop_requested = 0;
+volatile std::sig_atomic_t g_continued = 0;
+struct termios g_saved_termios;
+bool g_have_termios = false;
+// Bytes that give the terminal back, computed while curses runs so that a
+// signal handler only needs write().
+char g_restore_bytes[512];
+std::size_t g_restore_length = 0;
+
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS,
+                                 SIGFPE,  SIGILL,  SIGQUIT};
+
+void RestoreFromSignal() {
+  if (!g_active) return;
+  g_active = 0;
+  std::size_t done = 0;
+  while (done < g_restore_length) {
+    const ssize_t n =
+        write(STDOUT_FILENO, g_restore_bytes + done, g_restore_length - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (g_have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+  tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+// SIGINT, SIGTERM, SIGHUP: the terminal back, then exit with 128 + signal,
+// the shell's convention for a program ended by a signal.
+void OnEndSignal(int sig) {
+  RestoreFromSignal();
+  _exit(128 + sig);
+}
+
+// A crash: the terminal back, then the default action (core dump) as if we
+// had not been there.
+void OnCrashSignal(int sig) {
+  RestoreFromSignal();
+  std::signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+// Ctrl-Z and the return from it are handled where the program waits for
+// input, outside the handler, so curses is never entered from a handler.
+void OnStop(int) { g_stop_requested = 1; }
+void OnContinue(int) { g_continued = 1; }
+
+void SetHandler(int sig, void (*handler)(int)) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: the wait for input must be woken
+  sigaction(sig, &sa, nullptr);
+}
+
+void InstallSignalHandlers() {
+  for (int sig : kEndSignals) SetHandler(sig, OnEndSignal);
+  for (int sig : kCrashSignals) SetHandler(sig, OnCrashSignal);
+  SetHandler(SIGTSTP, OnStop);
+  SetHandler(SIGCONT, OnContinue);
+}
+
+void RemoveSignalHandlers() {
+  for (int sig : kEndSignals) SetHandler(sig, SIG_DFL);
+  for (int sig : kCrashSignals) SetHandler(sig, SIG_DFL);
+  SetHandler(SIGTSTP, SIG_DFL);
+  SetHandler(SIGCONT, SIG_DFL);
+}
+
+// A terminfo string without its padding ("$<5>").
+std::string Capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+  std::string out;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* close = std::strchr(p, '>');
+      if (close != nullptr) {
+        p = close;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+void BuildRestoreBytes(bool mouse) {
+  std::string bytes;
+  if (mouse) bytes += "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+  for (const char* cap : {"rmkx", "sgr0", "op", "cnorm", "rmcup"}) {
+    bytes += Capability(cap);
+  }
+  g_restore_length = std::min(bytes.size(), sizeof g_restore_bytes);
+  std::memcpy(g_restore_bytes, bytes.data(), g_restore_length);
+}
+
+void WriteAll(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n =
+        write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      return;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Curses wants a UTF-8 locale to write the glyphs; a terminal started under
+// the C locale still gets UTF-8, which every terminal of today shows.
+void UseUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    if (std::setlocale(LC_CTYPE, name) != nullptr) return;
+  }
+}
+
+constexpr int kMinColumns = 80;
+constexpr int kMinRows = 25;
+// How long the rest of a key sequence may take after its Esc: the first
+// byte follows curses' own Esc wait, so the two together stay under 50 ms.
+constexpr int kEscDelayMs = 25;
+constexpr int kSecondByteMs = 10;
+constexpr int kNextByteMs = 20;
+constexpr int kMaxEmptyReads = 100;
+
+SCREEN* g_screen = nullptr;
+
+}  // namespace
+
+CursesColours MapPcColours(int fg, int bg, int colours) {
+  CursesColours out;
+  if (fg >= 16 && fg <= 31) {
+    out.blink = true;
+    fg -= 16;
+  }
+  fg &= 15;
+  bg &= 15;
+  const bool rich = colours >= 16;
+  out.fg = kPcToCurses[fg & 7] + (fg >= 8 && rich ? 8 : 0);
+  out.bold = fg >= 8 && !rich;
+  out.bg = kPcToCurses[bg & 7] + (bg >= 8 && rich ? 8 : 0);
+  return out;
+}
+
+std::string WideCellText(unsigned char code) {
+  if (code >= ' ' && code <= '~') return FullwidthOf(code);
+  const std::string glyph = kCp437ToUtf8[code];
+  if (code >= 179 && code <= 218) {
+    const char arm = kBoxLeftArm[code - 179];
+    const char* left = arm == 's' ? "─" : arm == 'd' ? "═" : " ";
+    return left + glyph;
+  }
+  // Shades, blocks and the bar-graph square fill the wide cell.
+  if ((code >= 176 && code <= 178) || (code >= 219 && code <= 223) ||
+      code == 254) {
+    return glyph + glyph;
+  }
+  return glyph + " ";
+}
+
+std::vector<std::string> TooSmallMessage(int columns, int rows) {
+  const std::string text =
+      "HALVERO needs a window of at least 80 columns by 25 rows; this one "
+      "has " +
+      std::to_string(columns) + " columns by " + std::to_string(rows) +
+      " rows (many terminals open at 80 x 24). Please make the window "
+      "larger: the program goes on where it was as soon as it fits.";
+  const std::size_t width =
+      columns > 10 ? static_cast<std::size_t>(columns) : 10;
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word.substr(0, width);
+    start = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+NcursesTerminal::NcursesTerminal() {
+  if (g_active) throw std::logic_error("the terminal is already in use");
+  if (tcgetattr(STDIN_FILENO, &g_saved_termios) != 0) {
+    throw std::runtime_error("standard input is not a terminal");
+  }
+  g_have_termios = true;
+  UseUtf8Locale();
+  InstallSignalHandlers();
+  g_screen = newterm(nullptr, stdout, stdin);
+  if (g_screen == nullptr) {
+    RemoveSignalHandlers();
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal type '") +
+                             (term != nullptr ? term : "") + "'");
+  }
+  set_term(g_screen);
+  g_active = 1;
+  cbreak();  // Ctrl-C and Ctrl-Z keep their signals
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  leaveok(stdscr, TRUE);
+  scrollok(stdscr, FALSE);
+  curs_set(0);
+  set_escdelay(kEscDelayMs);
+  if (has_colors()) start_color();
+  MouseOn();
+  BuildRestoreBytes(mouse_);
+  too_small_ = LINES < kMinRows || COLS < kMinColumns;
+}
+
+NcursesTerminal::~NcursesTerminal() { Restore(); }
+
+void NcursesTerminal::Restore() {
+  if (!g_active) return;
+  sigset_t block, old;
+  sigemptyset(&block);
+  for (int sig : kEndSignals) sigaddset(&block, sig);
+  sigaddset(&block, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  // Mouse reports off first, so no report reaches the shell.
+  WriteAll("\x1b[?1006l");
+  mousemask(0, nullptr);
+  attrset(A_NORMAL);
+  curs_set(1);
+  endwin();
+  if (g_have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  g_active = 0;
+  RemoveSignalHandlers();
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void NcursesTerminal::MouseOn() {
+  const mmask_t wanted =
+      BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED;
+  mouse_ = mousemask(wanted, nullptr) != 0;
+  mouseinterval(0);  // presses and releases as they come, no click building
+  if (!mouse_) return;
+  // Where the terminal description reads xterm's SGR reports, curses asks for
+  // them itself; elsewhere we ask for them and read them ourselves, which
+  // also keeps positions right beyond column 223.
+  own_sgr_mode_ = Capability("kmous") != "\x1b[<";
+  if (own_sgr_mode_) WriteAll("\x1b[?1000h\x1b[?1006h");
+}
+
+void NcursesTerminal::MouseOff() {
+  if (!mouse_) return;
+  if (own_sgr_mode_) WriteAll("\x1b[?1006l");
+  mousemask(0, nullptr);
+}
+
+bool NcursesTerminal::HasMouse() const { return mouse_; }
+
+void NcursesTerminal::Beep() { beep(); }
+
+void NcursesTerminal::Pause(int milliseconds) {
+  if (milliseconds > 0) napms(milliseconds);
+}
+
+int NcursesTerminal::PairFor(int fg, int bg) {
+  const int key = fg * 256 + bg;
+  const auto found = pairs_.find(key);
+  if (found != pairs_.end()) return found->second;
+  if (next_pair_ >= COLOR_PAIRS) return 0;
+  const int pair = next_pair_++;
+  init_pair(static_cast<short>(pair), static_cast<short>(fg),
+            static_cast<short>(bg));
+  pairs_[key] = pair;
+  return pair;
+}
+
+void NcursesTerminal::DrawCell(int row, int column, int width,
+                               const Cell& cell) {
+  attr_t attrs = A_NORMAL;
+  int pair = 0;
+  if (has_colors()) {
+    const CursesColours look = MapPcColours(cell.fg, cell.bg, COLORS);
+    pair = PairFor(look.fg, look.bg);
+    if (look.bold) attrs |= A_BOLD;
+    if (look.blink) attrs |= A_BLINK;
+  } else if ((cell.bg & 7) != 0) {
+    attrs |= A_REVERSE;  // a monochrome terminal still shows the highlight
+  }
+  const std::wstring glyphs =
+      WideOf(width == 40 ? WideCellText(cell.ch) : kCp437ToUtf8[cell.ch]);
+  int x = width == 40 ? (column - 1) * 2 : column - 1;
+  for (wchar_t wc : glyphs) {
+    const wchar_t text[2] = {wc, L'\0'};
+    cchar_t cc;
+    setcchar(&cc, text, attrs, static_cast<short>(pair), nullptr);
+    mvwadd_wch(stdscr, row - 1, x, &cc);  // ERR in the last cell is expected
+    const int w = wcwidth(wc);
+    x += w > 0 ? w : 1;
+  }
+}
+
+void NcursesTerminal::Present(const CellScreen& screen) {
+  latest_ = screen;
+  if (too_small_) {
+    if (!message_shown_) ShowTooSmall();
+    return;
+  }
+  message_shown_ = false;
+  const int width = screen.width();
+  const bool full = !shown_valid_ || shown_.width() != width;
+  if (full) werase(stdscr);
+  bool changed = full;
+  for (int row = 1; row <= CellScreen::kRows; ++row) {
+    for (int column = 1; column <= width; ++column) {
+      const Cell& cell = screen.at(row, column);
+      if (!full && shown_.at(row, column) == cell) continue;
+      DrawCell(row, column, width, cell);
+      changed = true;
+    }
+  }
+  shown_ = screen;
+  shown_valid_ = true;
+  if (changed) {
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+}
+
+void NcursesTerminal::ShowTooSmall() {
+  werase(stdscr);
+  attrset(A_NORMAL);
+  int row = 0;
+  for (const std::string& line : TooSmallMessage(COLS, LINES)) {
+    if (row >= LINES) break;
+    mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+  shown_valid_ = false;
+  message_shown_ = true;
+}
+
+void NcursesTerminal::Redraw() {
+  clearok(curscr, TRUE);
+  shown_valid_ = false;
+  message_shown_ = false;
+  if (too_small_) {
+    ShowTooSmall();
+  } else {
+    Present(latest_);
+  }
+}
+
+void NcursesTerminal::HandleResize() {
+  too_small_ = LINES < kMinRows || COLS < kMinColumns;
+  Redraw();
+}
+
+void NcursesTerminal::Suspend() {
+  MouseOff();
+  curs_set(1);
+  endwin();
+  WriteAll("\x1b[?1002l\x1b[?1000l");
+  if (g_have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+  SetHandler(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);  // stops here until SIGCONT
+  SetHandler(SIGTSTP, OnStop);
+  g_continued = 0;
+  // The window may have changed while we were stopped.
+  struct winsize ws;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 &&
+      ws.ws_col > 0 && (ws.ws_row != LINES || ws.ws_col != COLS)) {
+    resizeterm(ws.ws_row, ws.ws_col);
+  }
+  reset_prog_mode();
+  curs_set(0);
+  MouseOn();
+  HandleResize();
+}
+
+void NcursesTerminal::HandleSignals() {
+  if (g_stop_requested) {
+    g_stop_requested = 0;
+    Suspend();
+  }
+  if (g_continued) {
+    // Continued after a stop we did not arrange: take the terminal back.
+    g_continued = 0;
+    reset_prog_mode();
+    MouseOn();
+    Redraw();
+  }
+}
+
+std::optional<NcursesTerminal::Raw> NcursesTerminal::NextRaw(int timeout_ms) {
+  if (!pending_.empty()) {
+    const Raw raw = pending_.front();
+    pending_.pop_front();
+    return raw;
+  }
+  wtimeout(stdscr, timeout_ms);
+  wint_t wc = 0;
+  const int rc = wget_wch(stdscr, &wc);
+  if (rc == ERR) return std::nullopt;
+  return Raw{static_cast<int>(wc), rc == KEY_CODE_YES};
+}
+
+void NcursesTerminal::QueueCursesMouse() {
+  MEVENT ev;
+  while (getmouse(&ev) == OK) {
+    struct Change {
+      mmask_t bit;
+      bool right;
+      bool pressed;
+    };
+    for (const Change& c : {Change{BUTTON1_PRESSED, false, true},
+                            Change{BUTTON1_RELEASED, false, false},
+                            Change{BUTTON3_PRESSED, true, true},
+                            Change{BUTTON3_RELEASED, true, false}}) {
+      if ((ev.bstate & c.bit) == 0) continue;
+      if (auto e = MouseEventFromCell(c.right, c.pressed, ev.x, ev.y)) {
+        events_.push_back(*e);
+      }
+    }
+  }
+}
+
+std::optional<InputEvent> NcursesTerminal::DecodeEscape() {
+  std::string bytes = "\x1b";
+  std::vector<Raw> taken;
+  for (;;) {
+    const SequenceMatch m = MatchEscapeSequence(bytes);
+    using Kind = SequenceMatch::Kind;
+    if (m.kind == Kind::kKey) return InputEvent::Key(m.key);
+    if (m.kind == Kind::kMouse) {
+      return MouseEventFromCell(m.right_button, m.pressed, m.column, m.row);
+    }
+    if (m.kind == Kind::kIgnored) return std::nullopt;
+    std::optional<Raw> next;
+    if (m.kind == Kind::kPrefix) {
+      next = NextRaw(taken.empty() ? kSecondByteMs : kNextByteMs);
+    }
+    if (next && !next->is_key_code && next->value > 0 && next->value < 0x7f) {
+      taken.push_back(*next);
+      bytes += static_cast<char>(next->value);
+      continue;
+    }
+    // A lone Esc: whatever followed it is read again as keys of its own.
+    if (next) taken.push_back(*next);
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+      pending_.push_front(*it);
+    }
+    return InputEvent::Key(std::string(1, '\x1b'));
+  }
+}
+
+std::optional<InputEvent> NcursesTerminal::Decode(Raw raw) {
+  if (raw.is_key_code) {
+    if (raw.value == KEY_RESIZE) {
+      HandleResize();
+      return std::nullopt;
+    }
+    if (raw.value == KEY_MOUSE) {
+      QueueCursesMouse();
+      return std::nullopt;
+    }
+    if (auto key = KeyFromCursesCode(raw.value)) return InputEvent::Key(*key);
+    const char* name = keyname(raw.value);
+    if (name == nullptr) return std::nullopt;
+    if (auto key = KeyFromCursesName(name)) return InputEvent::Key(*key);
+    return std::nullopt;
+  }
+  if (raw.value == 0x1b) return DecodeEscape();
+  if (auto key = KeyFromChar(static_cast<wchar_t>(raw.value))) {
+    return InputEvent::Key(*key);
+  }
+  return std::nullopt;
+}
+
+std::optional<InputEvent> NcursesTerminal::Poll(int timeout_ms) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    HandleSignals();
+    if (!events_.empty()) {
+      const InputEvent e = events_.front();
+      events_.pop_front();
+      return e;
+    }
+    if (std::optional<Raw> raw = NextRaw(0)) {
+      empty_reads_ = 0;
+      if (std::optional<InputEvent> e = Decode(*raw)) return e;
+      continue;
+    }
+    // Nothing waiting: sleep in poll() until input, a signal or the timeout,
+    // so an idle screen costs no processor time.
+    int wait_ms = -1;
+    if (timeout_ms >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - Clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      wait_ms = static_cast<int>(left.count());
+    }
+    struct pollfd pfd = {STDIN_FILENO, POLLIN, 0};
+    const int n = poll(&pfd, 1, wait_ms);
+    if (n == 0) return std::nullopt;
+    if (n < 0 && errno != EINTR) return std::nullopt;
+    // The terminal has gone away (or keeps saying it is readable while
+    // nothing can be read): end as a hang-up would, instead of spinning.
+    const bool readable_for_nothing = n > 0 && ++empty_reads_ > kMaxEmptyReads;
+    if ((n > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) ||
+        readable_for_nothing) {
+      Restore();
+      _exit(128 + SIGHUP);
+    }
+  }
+}
 
 }  // namespace halvero

@@ -1,8 +1,296 @@
 #include "files/file_box.h"
 
-namespace halvero {
+#include <string>
+#include <vector>
 
-// Not built yet: returns to the caller at once.
-void FileBox(Shared&) {}
+#include "console/file_service.h"
+#include "files/file_names.h"
+
+namespace halvero {
+namespace {
+
+constexpr int kPathRow = 8;
+constexpr int kPathColumn = 10;
+constexpr int kPathTextColumn = 15;
+constexpr std::size_t kPathWidth = 46;  // columns 15-60, left of Directories
+constexpr int kCodewordRow = 10;
+constexpr int kCodewordColumn = 20;
+constexpr int kFirstFileRow = 13;
+constexpr int kLastFileRow = 22;
+constexpr int kFirstFileColumn = 10;
+constexpr int kLastFileColumn = 50;
+constexpr int kDirColumn = 62;
+constexpr int kFirstDirRow = 8;
+constexpr int kLastDirRow = 22;
+constexpr int kShownFiles = 50;
+constexpr int kHeldFiles = kDirLastFile - kDirFirstFile + 1;     // 100
+constexpr int kHeldDirs = kDirLastSubdir - kDirFirstSubdir + 1;  // 47
+constexpr int kShownDirs = kLastDirRow - kFirstDirRow + 1;       // 15
+constexpr std::size_t kMaxListingLines = 150;
+constexpr std::size_t kNameWidth = 8;
+
+const char* const kRetrieveInstructions[] = {
+    " RETRIEVE:  Verify OR identify path (by typing OR locate cursor on "
+    "sub-directory",
+    "  and then [Enter]). Select data file (arrow keys OR left mouse button, "
+    "and then",
+    "  [Enter]).  Confirm path & file, type your codeword for this file and "
+    "[Enter]. ",
+};
+const char* const kRetrieveNotes[] = {
+    " EXAMPLE.ATT (no codeword - press [Enter]) and SAMPLE.ATT (codeword = "
+    "TuLiP) are",
+    "  data files packaged with the program for demonstration purposes. ",
+};
+const char* const kSaveInstructions[] = {
+    " SAVE FILE: Verify OR identify path (by typing OR locate cursor on "
+    "sub-directory",
+    "  and then [Enter]). Select data file (arrow keys OR left mouse button, "
+    "and then",
+    "  [Enter]). If this is new file, just type name anywhere in  *.ATT file "
+    "box and ",
+    "  [Enter].  Confirm path & file, type your codeword for this file and "
+    "[Enter].  ",
+};
+constexpr char kSaveNote[] =
+    " EXAMPLE.ATT and SAMPLE.ATT are protected files and cannot be used.";
+constexpr char kSearchPath[] =
+    " Search Path:     (Example: C:\\PERSONAL\\LEGAL)";
+constexpr char kDirectories[] = "Directories";
+constexpr char kFilesTitle[] = "  *.ATT Data Files: ";
+constexpr char kHelpKey[] = " [F1] HELP SCREEN ";
+constexpr char kExitKey[] = " [F9] IMMEDIATE EXIT ";
+constexpr char kChecking[] = "Checking drive/directory for *.ATT files...";
+constexpr char kCodewordPrompt[] = " Codeword:";
+
+const char* const kTooManyFiles[] = {
+    " Screen capacity is 50 *.ATT files.  The program  ",
+    " capacity is 100 *.ATT files per directory.       ",
+    "                                                  ",
+    " Suggest you backup and/or erase files, or create ",
+    " a new directory for any new ATT files.  Based on ",
+    " capacity, files not shown may still be available.",
+    " Use or type over any file name shown and [Enter].",
+    "                   Press any key to continue...   ",
+};
+const char* const kTooManyDirs[] = {
+    " Screen capacity for sub-directories has been     ",
+    " exceeded. Only the first 15 sub-directories will ",
+    " be shown. Other sub-directories are accessible   ",
+    " by typing the path and [Enter]ing.               ",
+    "                   Press any key to continue...   ",
+};
+
+std::string Blanks(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
+
+// The screen cell of a file slot (4-53) and of a directory slot (104-118).
+void FileCell(int slot, int* row, int* column) {
+  const int k = slot - kDirFirstFile;  // 0-49
+  *column = kFirstFileColumn + 10 * (k / 10);
+  *row = kFirstFileRow + k % 10;
+}
+
+int DirSlotAt(int row) { return row + 96; }
+
+void WritePath(Shared& s) {
+  Console& con = s.console;
+  con.Locate(kPathRow, kPathTextColumn);
+  con.WriteText(FitLeft(s.dir_listing(kDirPath), kPathWidth));
+}
+
+// The first eight characters of a listing line, blank-padded.
+std::string NameColumns(const std::string& line) {
+  std::string name = line.substr(0, kNameWidth);
+  name.resize(kNameWidth, ' ');
+  return name;
+}
+
+bool HasAt(const std::string& line, std::size_t column, std::string_view text) {
+  return line.size() >= column - 1 + text.size() &&
+         line.compare(column - 1, text.size(), text) == 0;
+}
+
+// Lists `path` into the DirListing: the path reported by the listing, the
+// *.ATT names and the sub-directory names; codeword and chosen name empty.
+void ListPath(Shared& s, const std::string& path) {
+  DirListing& d = s.dir_listing;
+  for (int i = 1; i <= kDirLastSubdir; ++i) {
+    d.slot(i).clear();
+    d.full_name(i).clear();
+  }
+  s.console.Locate(23, 10);
+  s.console.WriteText(kChecking);
+
+  std::vector<ListingLine> lines = ListDirectory(path, kHeldDirs, kHeldFiles);
+  if (lines.size() > kMaxListingLines) lines.resize(kMaxListingLines);
+
+  int file_slot = kDirFirstFile - 1;
+  int dir_slot = kDirFirstSubdir - 1;
+  for (const ListingLine& line : lines) {
+    const std::string& text = line.text;
+    if (HasAt(text, 14, "<DIR>")) {
+      const std::string name = NameColumns(text);
+      if (name == ".       " || dir_slot >= kDirLastSubdir) continue;
+      d.slot(++dir_slot) = name;
+      if (TrimRight(name) != line.real_name)
+        d.full_name(dir_slot) = line.real_name;
+    } else if (HasAt(text, 10, "ATT")) {
+      if (file_slot >= kDirLastFile) continue;
+      const std::string name = NameColumns(text);
+      d.slot(++file_slot) = name;
+      if (TrimRight(name) + ".ATT" != line.real_name) {
+        d.full_name(file_slot) = line.real_name;
+      }
+    } else if (d.slot(kDirPath).empty()) {
+      std::size_t at = text.find("Directory");
+      if (at == std::string::npos) at = text.find("DIRECTORY");
+      if (at != std::string::npos && text.size() > at + 13) {
+        d.slot(kDirPath) = text.substr(at + 13);
+      }
+    }
+  }
+  s.console.WriteAt(23, 10, 11, 0, Blanks(43));
+}
+
+void ShowMessage(Console& con, int first_row, const char* const* lines,
+                 int count) {
+  for (int i = 0; i < count; ++i)
+    con.WriteAt(first_row + i, 8, 15, 4, lines[i]);
+  con.WaitKey();
+  for (int i = 0; i < count; ++i)
+    con.WriteAt(first_row + i, 8, 15, 0, Blanks(50));
+}
+
+void ShowLists(Shared& s) {
+  Console& con = s.console;
+  DirListing& d = s.dir_listing;
+  con.WriteAt(kPathRow, 8, 15, 0, Blanks(50));
+  for (int r = kFirstDirRow; r <= kLastDirRow; ++r)
+    con.WriteAt(r, 61, 15, 0, Blanks(12));
+  for (int r = kFirstFileRow; r <= kLastFileRow; ++r) {
+    con.WriteAt(r, 8, 15, 0, Blanks(50));
+  }
+  WritePath(s);
+  d.slot(kDirCodeword).clear();
+  con.Locate(kCodewordRow, kCodewordColumn);  // the codeword is never shown
+
+  int files = 0;
+  while (files < kHeldFiles && !d.slot(kDirFirstFile + files).empty()) ++files;
+  int dirs = 0;
+  while (dirs < kHeldDirs && !d.slot(kDirFirstSubdir + dirs).empty()) ++dirs;
+  if (files > kShownFiles) ShowMessage(con, 13, kTooManyFiles, 8);
+  if (dirs > kShownDirs) ShowMessage(con, 16, kTooManyDirs, 5);
+
+  con.SetColours(15, 0);
+  for (int i = 0; i < files && i < kShownFiles; ++i) {
+    int row = 0, column = 0;
+    FileCell(kDirFirstFile + i, &row, &column);
+    con.Locate(row, column);
+    con.WriteText(d.slot(kDirFirstFile + i));
+  }
+  for (int i = 0; i < dirs && i < kShownDirs; ++i) {
+    con.Locate(kFirstDirRow + i, kDirColumn);
+    con.WriteText(d.slot(kDirFirstSubdir + i));
+  }
+}
+
+void FullDraw(Shared& s, const std::string& path) {
+  Console& con = s.console;
+  con.SetColours(11, 0);
+  con.ClearScreen();
+  ListPath(s, path);
+  for (int r = 6; r <= 23; ++r) con.WriteAt(r, 5, 11, 1, Blanks(71));
+  if (s.screen_state(kScreen) == kScreenRetrieveBox) {
+    for (int i = 0; i < 3; ++i)
+      con.WriteAt(1 + i, 1, 11, 0, kRetrieveInstructions[i]);
+    for (int i = 0; i < 2; ++i) con.WriteAt(4 + i, 1, 15, 0, kRetrieveNotes[i]);
+  } else {
+    for (int i = 0; i < 4; ++i)
+      con.WriteAt(1 + i, 1, 11, 0, kSaveInstructions[i]);
+    con.WriteAt(5, 1, 15, 0, kSaveNote);
+  }
+  con.WriteAt(7, 8, 11, 0, Blanks(50));
+  con.WriteAt(7, 61, 11, 0, Blanks(12));
+  con.WriteAt(7, 8, 11, 0, kSearchPath);
+  con.WriteAt(7, 62, 11, 0, kDirectories);
+  con.WriteAt(12, 8, 11, 0, Blanks(50));
+  con.WriteAt(12, 8, 11, 0, kFilesTitle);
+  con.WriteAt(6, 8, 0, 3, kHelpKey);
+  con.WriteAt(6, 52, 0, 3, kExitKey);
+  ShowLists(s);
+}
+
+// Into the sub-directory of the directory cell at `row`.
+void EnterDirectory(Shared& s, int row) {
+  DirListing& d = s.dir_listing;
+  const int slot = DirSlotAt(row);
+  const std::string name =
+      d.full_name(slot).empty() ? TrimRight(d.slot(slot)) : d.full_name(slot);
+  std::string path = d.slot(kDirPath);
+  if (path.size() > 1 && path.back() == kSeparator) path.pop_back();
+  path = (path == "/" ? "" : path) + kSeparator + name;
+  d.slot(kDirPath) = path;
+  s.console.SetColours(15, 0);
+  WritePath(s);
+  ListPath(s, path);
+  ShowLists(s);
+}
+
+}  // namespace
+
+int FileSlotAt(int row, int column) {
+  if (row < kFirstFileRow || row > kLastFileRow || column < kFirstFileColumn ||
+      column > kLastFileColumn || column % 10 != 0) {
+    return 0;
+  }
+  return row - 19 + column;
+}
+
+void FileBox(Shared& s) {
+  Console& con = s.console;
+  DirListing& d = s.dir_listing;
+  con.DisarmHotKey(HotKey::kF3);
+  con.MouseHide();
+  const double status = s.screen_status;
+  const int column = s.screen_state(kDataColumn);
+  const int row = s.screen_state(kCursorRow);
+  s.screen_status = column;
+
+  d.slot(kDirPath) = CleanBoxPath(d.slot(kDirPath));
+  const std::string listing_path = d.slot(kDirPath);
+  const int file_slot = FileSlotAt(row, column);
+
+  if (status == kStatusDraw) {
+    FullDraw(s, listing_path);
+  } else if (row == kPathRow && column == kPathColumn) {
+    d.slot(kDirPath) = s.entry_text;
+    WritePath(s);
+  } else if (column == kDirColumn) {
+    // Only the directory cells shown on the screen lead anywhere.
+    if (row >= kFirstDirRow && row <= kLastDirRow &&
+        !d.slot(DirSlotAt(row)).empty()) {
+      EnterDirectory(s, row);
+    }
+  } else if (file_slot != 0 && status < kStatusDraw) {
+    d.slot(file_slot) = ToUpper(s.entry_text);
+    d.full_name(file_slot).clear();
+    con.Locate(row, column);
+    con.WriteText(d.slot(file_slot));
+  } else if (file_slot != 0 && status == kStatusFileChosen) {
+    d.slot(kDirChosenName) = d.slot(file_slot);
+    d.full_name(kDirChosenName) = d.full_name(file_slot);
+    s.screen_state(kDataColumn) = kCodewordColumn;
+    s.screen_state(kCursorRow) = kCodewordRow;
+    con.WriteAt(kCodewordRow, 10, 15, 0, Blanks(48));
+    con.WriteAt(kCodewordRow, 8, 15, 4, kCodewordPrompt);
+    con.SetColours(15, 0);
+  } else if (row == kCodewordRow && column == kCodewordColumn &&
+             status < kStatusDraw) {
+    d.slot(kDirCodeword) = s.entry_text;
+  }
+  con.MouseShow();
+}
 
 }  // namespace halvero

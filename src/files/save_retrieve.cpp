@@ -1,8 +1,270 @@
 #include "files/save_retrieve.h"
 
-namespace halvero {
+#include <algorithm>
+#include <string>
+#include <utility>
 
-// Not built yet: returns to the caller at once.
-bool SaveOrRetrieve(Shared&) { return false; }
+#include "console/file_service.h"
+#include "datascreens/assets_screen.h"
+#include "datascreens/children_screen.h"
+#include "datascreens/financials_screen.h"
+#include "files/case_file_io.h"
+#include "files/file_names.h"
+
+namespace halvero {
+namespace {
+
+// A case file is under 40,000 bytes; anything much larger is not one.
+constexpr std::size_t kMaxCaseFileBytes = 1 << 16;
+constexpr int kNameRowWidth = 72;  // from column 8 to the screen's edge
+
+const char* const kProtected[] = {
+    " EXAMPLE.ATT and SAMPLE.ATT are protected data files.  ",
+    " Save your data in another file of up to 8 characters. ",
+    "                         Press any key to continue...  ",
+};
+constexpr char kExists1[] = " This file already exists in this directory.  ";
+constexpr char kExists2[] = " Do you wish to overwrite? (Y/N)              ";
+constexpr char kNotFound[] = " File not found.  ";
+constexpr char kNotFound2[] = "If data file is not in this ";
+constexpr char kNotFound3[] = " directory or drive, be sure to include path. ";
+constexpr char kNotFound4[] = " Press any key and try again...               ";
+constexpr char kAccessDenied[] = " ACCESS DENIED ";
+constexpr char kAccessDenied2[] = "- Press any key to continue ";
+
+// Failures of the disk, in the manner of the protected-name message.
+constexpr char kNotSavedNoDirectory[] =
+    " File not saved: this directory does not exist.        ";
+constexpr char kNotSavedAccess[] =
+    " File not saved: access to this directory denied.      ";
+constexpr char kNotSavedDiskFull[] =
+    " File not saved: the disk is full.                     ";
+constexpr char kNotSavedOther[] =
+    " File not saved: the disk could not be written.        ";
+constexpr char kNotSavedHint[] =
+    " Your data is unchanged. Try another path or drive.    ";
+constexpr char kNotReadAccess[] =
+    " File not read: access to this file denied.            ";
+constexpr char kNotReadDamaged[] =
+    " File not read: it is damaged or not a data file.      ";
+constexpr char kNotReadHint[] =
+    " The data in memory are unchanged.                     ";
+constexpr char kPressAnyKey[] =
+    "                         Press any key to continue...  ";
+
+std::string Blanks(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
+
+// What the user chose, cleaned up, and the file it stands for.
+struct Target {
+  std::string path;       // directory ("" is the current one)
+  std::string held_name;  // the chosen name as held (for messages)
+  std::string name;       // without trailing blanks
+  std::string full_name;  // the file on disk
+};
+
+std::string ShownName(const Target& t) {
+  return FitLeft(JoinPath(t.path, t.held_name + ".ATT"), kNameRowWidth - 1);
+}
+
+// The file on disk: the real name kept by the box for a shortened name, else
+// a file of that name whatever its letter case, else NAME.ATT.
+std::string FileNameFor(const DirListing& d, const std::string& path,
+                        const std::string& name) {
+  const std::string& real = d.full_name(kDirChosenName);
+  if (real.size() > 4 && ShortName(real.substr(0, real.size() - 4)) == name) {
+    return JoinPath(path, real);
+  }
+  const std::string found = FindFileIgnoringCase(path, name + ".ATT");
+  return JoinPath(path, found.empty() ? name + ".ATT" : found);
+}
+
+void ShowBox(Console& con, const char* line1, const char* line2) {
+  con.WriteAt(10, 8, 15, 4, line1);
+  con.WriteAt(11, 8, 15, 4, line2);
+  con.WriteAt(12, 8, 15, 4, kPressAnyKey);
+  con.WaitKey();
+}
+
+bool IsProtected(const std::string& name) {
+  const std::string upper = ToUpper(name);
+  return upper == "EXAMPLE" || upper == "SAMPLE";
+}
+
+// Asks before a typed name replaces a listed file; true to go on.
+bool MayOverwrite(Shared& s, const Target& t) {
+  Console& con = s.console;
+  const DirListing& d = s.dir_listing;
+  const int chosen_slot =
+      s.screen_state(kChosenRow) - 19 + s.screen_state(kChosenColumn);
+  for (int i = kDirFirstFile; i < kDirFirstFile + 50; ++i) {
+    if (i == chosen_slot || d.slot(i).empty() ||
+        !EqualIgnoringCase(TrimRight(d.slot(i)), t.name)) {
+      continue;
+    }
+    con.MouseHide();
+    for (;;) {
+      con.WriteAt(10, 8, 4, 7, Blanks(46));
+      con.WriteAt(10, 8, 4, 7, " " + ShownName(t));
+      con.WriteAt(11, 8, 15, 4, kExists1);
+      con.WriteAt(12, 8, 15, 4, kExists2);
+      const std::string key = ToUpper(con.WaitKey());
+      if (key == "Y") return true;
+      if (key == "N") return false;
+    }
+  }
+  return true;
+}
+
+bool Save(Shared& s, const Target& t) {
+  Console& con = s.console;
+  if (IsProtected(t.name)) {
+    con.MouseHide();
+    ShowBox(con, kProtected[0], kProtected[1]);
+    return false;
+  }
+  if (!MayOverwrite(s, t)) return false;
+  // The counts decide which WORK lines go into the file; they must be those
+  // of the case as it is now.
+  ComputeWorkLineCounts(s.case_file);
+  const std::string bytes =
+      WriteCaseFile(s.dir_listing(kDirCodeword), s.case_file);
+  const FileError err = WriteFileSafely(t.full_name, bytes);
+  if (err != FileError::kNone) {
+    con.MouseHide();
+    const char* reason = err == FileError::kNoDirectory ? kNotSavedNoDirectory
+                         : err == FileError::kAccessDenied ? kNotSavedAccess
+                         : err == FileError::kDiskFull     ? kNotSavedDiskFull
+                                                           : kNotSavedOther;
+    ShowBox(con, reason, kNotSavedHint);
+    return false;
+  }
+  s.screen_state(kTypedOnList) = 0;
+  return true;
+}
+
+void ShowNotFound(Console& con, const Target& t) {
+  con.MouseHide();
+  con.WriteAt(9, 8, 15, 4, Blanks(46));
+  con.WriteAt(9, 8, 15, 4, " " + ShownName(t));
+  con.WriteAt(10, 8, 31, 4, kNotFound);
+  con.WriteAt(10, 26, 15, 4, kNotFound2);
+  con.WriteAt(11, 8, 15, 4, kNotFound3);
+  con.WriteAt(12, 8, 15, 4, kNotFound4);
+  con.SetColours(7, 1);
+  con.WaitKey();
+}
+
+// Totals and signs of the retrieved case, rebuilt by the DATA screen
+// routines in their silent mode.
+void RecomputeRetrieved(Shared& s) {
+  struct Grid {
+    void (*routine)(Shared&);
+    int screen, initial_row, initial_column, first_row, last_row;
+  };
+  const Grid grids[] = {
+      {ChildrenScreen, kScreenChildren, 7, 45, 7, 13},
+      {AssetsScreen, kScreenAssets, 7, 30, 7, 16},
+      {FinancialsScreen, kScreenFinancials, 4, 30, 4, 23},
+  };
+  s.case_file.RetrievalMarker() = kRetrievalMarker;
+  s.case_file.TablesLoadedFlag() = 1;
+  for (const Grid& g : grids) {
+    s.screen_state(kScreen) = g.screen;
+    s.screen_state(kInitialRow) = g.initial_row;
+    s.screen_state(kInitialColumn) = g.initial_column;
+    s.screen_state(kFirstRow) = g.first_row;
+    s.screen_state(kLastRow) = g.last_row;
+    s.screen_state(kWorkCode) = kWorkNone;
+    s.screen_state(kCursorRow) = 7;
+    g.routine(s);
+  }
+  s.case_file.RetrievalMarker() = 0;
+}
+
+bool Retrieve(Shared& s, const Target& t) {
+  Console& con = s.console;
+  std::string bytes;
+  const FileError err =
+      IsRegularFile(t.full_name)
+          ? ReadWholeFile(t.full_name, kMaxCaseFileBytes, &bytes)
+          : FileError::kNotFound;
+  if (err == FileError::kNotFound || err == FileError::kNoDirectory) {
+    ShowNotFound(con, t);
+    return false;
+  }
+  if (err != FileError::kNone && err != FileError::kTooLarge) {
+    con.MouseHide();
+    ShowBox(con, kNotReadAccess, kNotReadHint);
+    return false;
+  }
+  const ReadResult result =
+      err == FileError::kTooLarge
+          ? ReadResult::kDamaged
+          : ReadCaseFile(bytes, s.dir_listing(kDirCodeword), s.case_file);
+  if (result == ReadResult::kWrongCodeword) {
+    con.MouseHide();
+    con.WriteAt(10, 18, 30, 5, kAccessDenied);
+    for (int i = 0; i < 3; ++i) con.Beep();
+    con.WriteAt(10, 33, 14, 5, kAccessDenied2);
+    con.WaitKey();
+    return false;
+  }
+  if (result == ReadResult::kDamaged) {
+    con.MouseHide();
+    ShowBox(con, kNotReadDamaged, kNotReadHint);
+    return false;
+  }
+  s.screen_state(kTypedOnList) = 0;
+  RecomputeRetrieved(s);
+  return true;
+}
+
+bool Run(Shared& s) {
+  DirListing& d = s.dir_listing;
+  if (s.screen_state(kTypedOnList) != 0) {
+    std::swap(d.slot(kDirChosenName), d.slot(kDirTypedName));
+    std::swap(d.full_name(kDirChosenName), d.full_name(kDirTypedName));
+  }
+  std::string path = d.slot(kDirPath);
+  if (!path.empty() && path.front() == ' ') path.erase(0, 1);
+  std::replace(path.begin(), path.end(), '\\', kSeparator);
+  if (path.size() > 1 && path.back() == kSeparator) path.pop_back();
+  d.slot(kDirPath) = path;
+  // A path that seems to end in a file name: back to the menu, silently.
+  if (path.size() >= 4 &&
+      (path[path.size() - 4] == '.' || path[path.size() - 4] == ',')) {
+    return false;
+  }
+  std::string& chosen = d.slot(kDirChosenName);
+  if (chosen.size() >= 4 &&
+      (chosen[chosen.size() - 4] == '.' || chosen[chosen.size() - 4] == ',')) {
+    chosen.resize(chosen.size() - 4);  // a typed extension is dropped
+  }
+
+  Target t;
+  t.path = path;
+  t.held_name = chosen;
+  t.name = TrimRight(chosen);
+  // No file chosen (or a name that is not a plain file name): nothing is
+  // written or read, so no file ".ATT" can appear.
+  if (t.name.empty() || t.name.find(kSeparator) != std::string::npos ||
+      t.name.find('\0') != std::string::npos || t.name == "." ||
+      t.name == "..") {
+    return false;
+  }
+  t.full_name = FileNameFor(d, path, t.name);
+  return s.screen_state(kScreen) == kScreenSaveBox ? Save(s, t)
+                                                   : Retrieve(s, t);
+}
+
+}  // namespace
+
+bool SaveOrRetrieve(Shared& s) {
+  const bool done = Run(s);
+  s.console.MouseShow();
+  return done;
+}
 
 }  // namespace halvero

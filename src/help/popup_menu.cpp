@@ -1,8 +1,287 @@
 #include "help/popup_menu.h"
 
-namespace halvero {
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
 
-// Not built yet.
-void PopupMenu(Shared& s, int) { s.menu_choice = 0; }
+#include "console/cp437.h"
+#include "console/keys.h"
+
+namespace halvero {
+namespace {
+
+// One selectable item's hot key: the letter typed to choose it (either case),
+// a second character that also chooses it (the shifted digit of the help
+// menu's numbered pages), and the column where the letter stands.
+struct HotLetter {
+  int item;  // also the row below the box's top row
+  char letter;
+  char also;
+  int column;
+};
+
+// Pointer limits in the mouse driver's pixels: one column, the item rows.
+struct MouseStrip {
+  int left, top, right, bottom;
+};
+
+struct ColourPair {
+  int fg, bg;
+};
+
+struct KindTable {
+  std::vector<HotLetter> letters;
+  // Items whose letter first moves the highlight: in the main menu, PRINT
+  // REPORT and HELP SCREEN, which open a second menu over this one.
+  std::vector<int> moving_items;
+  ColourPair letter;              // on an ordinary item
+  ColourPair highlighted_letter;  // on the highlighted item
+  MouseStrip strip;
+};
+
+const KindTable& TableFor(int kind) {
+  static const KindTable kMainMenu{{{3, 'D', 0, 15},
+                                    {4, 'C', 0, 25},
+                                    {5, 'A', 0, 29},
+                                    {6, 'F', 0, 22},
+                                    {7, 'P', 0, 19},
+                                    {8, 'R', 0, 23},
+                                    {9, 'S', 0, 25},
+                                    {10, 'E', 0, 23},
+                                    {11, 'H', 0, 35},
+                                    {12, 'I', 0, 30}},
+                                   {7, 11},
+                                   {14, 1},
+                                   {17, 7},
+                                   {300, 56, 300, 128}};
+  static const KindTable kPrintMenu{
+      {{3, 'S', 0, 11}, {4, 'D', 0, 14}, {5, 'E', 0, 14}},
+      {},
+      {14, 4},
+      {16, 7},
+      {130, 40, 130, 56}};
+  static const KindTable kHelpMenu{{{3, 'I', 0, 46},
+                                    {4, 'G', 0, 35},
+                                    {5, 'M', 0, 41},
+                                    {6, 'R', 0, 31},
+                                    {7, 'B', 0, 40},
+                                    {8, 'C', 0, 35},
+                                    {9, 'A', 0, 39},
+                                    {10, 'F', 0, 33},
+                                    {11, '1', '!', 37},
+                                    {12, '2', '@', 37},
+                                    {13, '3', '#', 37},
+                                    {14, 'E', 0, 45}},
+                                   {},
+                                   {1, 7},
+                                   {23, 0},
+                                   {380, 80, 380, 168}};
+  switch (kind) {
+    case kPopupPrintMenu:
+      return kPrintMenu;
+    case kPopupHelpMenu:
+      return kHelpMenu;
+    default:
+      return kMainMenu;
+  }
+}
+
+constexpr char kGeneralHelpTitle[] = " GENERAL HELP ";
+constexpr int kTitleFg = 19;  // blinking cyan on white
+constexpr int kTitleBg = 7;
+constexpr int kShadowFg = 1;
+constexpr int kShadowBg = 0;
+
+const std::string kFooterFirstTime =
+    " First time users should press \"I\" for overview of program and keys! ";
+const std::string kFooterMouse =
+    " Mouse operational only if \"mouse\" software present on user's system.";
+constexpr int kFooterColumn = 7;
+constexpr int kFooterFg = 11;
+constexpr int kFooterBg = 0;
+
+// The box as the caller described it in MenuBoxGeometry and MenuBoxColours.
+struct Box {
+  int top, left, bottom, right;
+  int box_fg, box_bg, item_fg, item_bg, high_fg, high_bg;
+  int count, first;
+  double centre;
+};
+
+Box ReadBox(const Shared& s, int kind) {
+  const MenuBoxGeometry& g = s.menu_box_geometry;
+  const MenuBoxColours& c = s.menu_box_colours;
+  Box b{g(1), g(2), g(3), g(4), c(1), c(2), c(3),
+        c(4), c(5), c(6), c(7), c(8), 0};
+  b.count = std::clamp(b.count, 0, 23);
+  b.first = std::clamp(b.first, 1, std::max(1, b.count));
+  // The message box and the main menu fill the screen width; the print and
+  // help menus sit over another screen, centred in their own box.
+  b.centre = (kind == kPopupMessage || kind == kPopupMainMenu)
+                 ? 40.0
+                 : (b.left + b.right) / 2.0;
+  return b;
+}
+
+int CentredColumn(double centre, const std::string& text) {
+  return RoundHalfEven(centre - static_cast<double>(text.size()) / 2 + 0.5);
+}
+
+void DrawFrame(Console& con, const Box& b) {
+  const int w = b.right - b.left - 4;
+  const std::string top_line =
+      " " + Glyphs(201) + Glyphs(205, w) + Glyphs(187) + " ";
+  const std::string middle_line =
+      " " + Glyphs(186) + std::string(w, ' ') + Glyphs(186) + " ";
+  const std::string bottom_line =
+      " " + Glyphs(200) + Glyphs(205, w) + Glyphs(188) + " ";
+  con.WriteAt(b.top, b.left, b.box_fg, b.box_bg, top_line);
+  for (int r = b.top + 1; r <= b.bottom; ++r) {
+    con.WriteAt(r, b.left, b.box_fg, b.box_bg, middle_line);
+    con.WriteAt(r, b.right, kShadowFg, kShadowBg, "  ");
+  }
+  con.WriteAt(b.bottom, b.left, b.box_fg, b.box_bg, bottom_line);
+  con.WriteAt(b.bottom + 1, b.left + 2, kShadowFg, kShadowBg,
+              std::string(w + 4, ' '));
+}
+
+void DrawLines(Shared& s, const Box& b, int kind) {
+  Console& con = s.console;
+  for (int i = 1; i <= b.count; ++i) {
+    if (kind == kPopupHelpMenu) {
+      con.WriteAt(b.top, CentredColumn(b.centre, kGeneralHelpTitle), kTitleFg,
+                  kTitleBg, kGeneralHelpTitle);
+    }
+    const std::string& text = s.menu_text(i);
+    con.WriteAt(b.top + i, CentredColumn(b.centre, text), b.item_fg, b.item_bg,
+                text);
+  }
+}
+
+void WriteItem(Shared& s, const Box& b, int item, int fg, int bg) {
+  const std::string& text = s.menu_text(item);
+  s.console.WriteAt(b.top + item, CentredColumn(b.centre, text), fg, bg, text);
+}
+
+void DrawHotLetters(Console& con, const Box& b, const KindTable& t,
+                    int selected) {
+  for (const HotLetter& h : t.letters) {
+    const ColourPair& c = h.item == selected ? t.highlighted_letter : t.letter;
+    con.WriteAt(b.top + h.item, h.column, c.fg, c.bg, std::string(1, h.letter));
+  }
+}
+
+void DrawFooter(Console& con) {
+  con.WriteAt(22, kFooterColumn, kFooterFg, kFooterBg, kFooterFirstTime);
+  con.WriteAt(23, kFooterColumn, kFooterFg, kFooterBg, kFooterMouse);
+  con.SetColours(7, 1);
+}
+
+void MoveMenuHighlight(Shared& s, const Box& b, int& selected, int to) {
+  s.console.MouseHide();
+  WriteItem(s, b, selected, b.item_fg, b.item_bg);
+  selected = to;
+  WriteItem(s, b, selected, b.high_fg, b.high_bg);
+  s.console.MouseShow();
+}
+
+// The item whose hot key `key` is, or 0.
+int HotLetterItem(const KindTable& t, const std::string& key) {
+  const char typed =
+      static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  for (const HotLetter& h : t.letters) {
+    if (typed == h.letter || (h.also != 0 && key[0] == h.also)) return h.item;
+  }
+  return 0;
+}
+
+// Polls until the button that went down is up again, so a choice is acted on
+// only after the release.
+void WaitForRelease(Console& con, bool right_button) {
+  int left = 0, right = 0, x = 0, y = 0;
+  do {
+    con.MouseStatus(left, right, x, y);
+  } while (right_button ? right != 0 : left != 0);
+}
+
+int Select(Shared& s, const Box& b, int kind) {
+  Console& con = s.console;
+  const KindTable& t = TableFor(kind);
+  if (b.count < b.first) return 0;
+  int selected = b.first;
+  DrawHotLetters(con, b, t, selected);
+  if (kind == kPopupMainMenu) DrawFooter(con);
+  WriteItem(s, b, selected, b.high_fg, b.high_bg);
+  con.MouseShow();
+  con.MouseLimits(t.strip.left, t.strip.top, t.strip.right, t.strip.bottom);
+  con.MouseShow();
+
+  for (;;) {
+    int left = 0, right = 0, x = 0, y = 0;
+    std::string key;
+    while (key.empty() && left == 0 && right == 0) {
+      con.MouseStatus(left, right, x, y);
+      if (left == 0 && right == 0) key = con.ReadKey();
+    }
+
+    if (key.empty()) {
+      if (left != 0) {
+        WaitForRelease(con, false);
+        const int item = std::clamp(y / 8 + 1 - b.top, b.first, b.count);
+        if (kind == kPopupMainMenu) MoveMenuHighlight(s, b, selected, item);
+        return item;
+      }
+      if (kind != kPopupMainMenu) {
+        WaitForRelease(con, true);
+        con.SetColours(7, 1);
+        return 0;
+      }
+      continue;  // the right button means nothing in the main menu
+    }
+
+    if (IsPrintable(key)) {
+      if (const int item = HotLetterItem(t, key); item != 0) {
+        if (std::find(t.moving_items.begin(), t.moving_items.end(), item) !=
+            t.moving_items.end()) {
+          MoveMenuHighlight(s, b, selected, item);
+        }
+        return item;
+      }
+    } else if (IsExtended(key) && KeyNumber(key) == kScanDown) {
+      MoveMenuHighlight(s, b, selected,
+                        selected >= b.count ? b.first : selected + 1);
+    } else if (IsExtended(key) && KeyNumber(key) == kScanUp) {
+      MoveMenuHighlight(s, b, selected,
+                        selected <= b.first ? b.count : selected - 1);
+    } else if ((key.size() == 1 && KeyNumber(key) == kKeyEsc) ||
+               (IsExtended(key) && KeyNumber(key) == kScanPgDn)) {
+      if (kind != kPopupMainMenu) {
+        con.MouseShow();
+        return 0;
+      }
+    } else if (key.size() == 1 && KeyNumber(key) == kKeyEnter) {
+      return selected;
+    }
+    DrawHotLetters(con, b, t, selected);
+  }
+}
+
+}  // namespace
+
+void PopupMenu(Shared& s, int kind) {
+  Console& con = s.console;
+  con.MouseHide();
+  con.DisarmHotKey(HotKey::kF1);
+  s.menu_choice = 0;
+
+  const Box b = ReadBox(s, kind);
+  if (kind == kPopupMessage || kind == kPopupMainMenu) con.ClearScreen();
+  DrawFrame(con, b);
+  DrawLines(s, b, kind);
+  if (kind == kPopupMessage) return;
+
+  s.menu_choice = Select(s, b, kind);
+}
 
 }  // namespace halvero

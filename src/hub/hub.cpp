@@ -1,8 +1,252 @@
 #include "hub/hub.h"
 
-namespace halvero {
+#include <memory>
+#include <string>
 
-// Not built yet: returns to the caller at once.
-void RunProgram(Shared&) {}
+#include "console/cp437.h"
+#include "engine/screen_engine.h"
+#include "files/save_retrieve.h"
+#include "help/help_menu.h"
+#include "help/popup_menu.h"
+#include "help/tutorial.h"
+#include "hub/hot_keys.h"
+#include "model/case_file.h"
+#include "reports/print_reports.h"
+
+namespace halvero {
+namespace {
+
+constexpr int kLightShade = 176;
+
+// The opening screen (40 columns).
+constexpr char kProgramName[] = "HALVERO.EXE";
+constexpr const char* kOpeningLines[] = {
+    "Addressing the HALVERO  financials",
+    "which all separating partners must",
+    "face as part of any settlement.",
+};
+constexpr char kPressAnyKey[] = " Press any key to continue... ";
+// Long enough for the user to see the title panel before the rest appears.
+constexpr int kOpeningPauseMs = 300;
+
+// The opening message box.
+constexpr const char* kMessageLines[] = {
+    "",
+    " This program may help sort out  the marital finances of divorce.  ",
+    " It has been thoroughly tested, but, no claims are made regarding  ",
+    " legal, tax, or numerical accuracy.   Be advised that an attorney  ",
+    " and accountant should always review legal and financial matters.  ",
+    " All conclusions, decisions, etc., are the user's responsibility.  ",
+    "",
+    "                                     Press any key to continue...  ",
+};
+
+// The main menu; its lines are numbered as the choices below.
+constexpr const char* kMainMenuLines[] = {
+    " COUPLECASHPLAN - MAIN MENU ",
+    " ========================== ",
+    " DATA SCREENS ALL (enter, review, or modify any data) ",
+    " CHILDREN'S DATA (expenses) ONLY ",
+    " ASSETS/DEBITS DATA ONLY ",
+    " FINANCIALS DATA (Monthly/Annual) ONLY ",
+    " PRINT REPORT (printer on-line with paper?) ",
+    " RETRIEVE DATA (input) FILE (*.ATT) ",
+    " SAVE DATA (output) FILE (*.ATT) ",
+    " END, FINISH, STOP, RETURN TO 'DOS' ",
+    " HELP SCREEN ",
+    " Introductory Tutorial ",
+};
+constexpr int kChoiceAllData = 3;
+constexpr int kChoiceChildren = 4;
+constexpr int kChoiceAssets = 5;
+constexpr int kChoiceFinancials = 6;
+constexpr int kChoicePrint = 7;
+constexpr int kChoiceRetrieve = 8;
+constexpr int kChoiceSave = 9;
+constexpr int kChoiceEnd = 10;
+constexpr int kChoiceHelp = 11;
+constexpr int kChoiceTutorial = 12;
+
+template <std::size_t N>
+void SetMenu(Shared& s, const char* const (&lines)[N], const int (&geometry)[4],
+             const int (&colours)[8]) {
+  s.menu_text.Fill("");
+  for (std::size_t i = 0; i < N; ++i) s.menu_text(i + 1) = lines[i];
+  for (int i = 0; i < 4; ++i) s.menu_box_geometry(i + 1) = geometry[i];
+  for (int i = 0; i < 8; ++i) s.menu_box_colours(i + 1) = colours[i];
+}
+
+void OpeningScreen(Console& con) {
+  con.SetTextWidth(40);
+  con.SetColours(11, 1);
+  con.ClearScreen();
+  // Row 25 first, then the rest, so that nothing scrolls.
+  con.Locate(25, 1);
+  con.WriteText(Glyphs(kLightShade, 40));
+  for (int row = 1; row <= 24; ++row) {
+    con.Locate(row, 1);
+    con.WriteText(Glyphs(kLightShade, 40));
+  }
+
+  // The cyan title panel with its frame and shadow.
+  for (int row = 4; row <= 13; ++row) {
+    con.WriteAt(row, 6, 15, 3, std::string(29, ' '));
+  }
+  con.Locate(6, 10);
+  con.WriteText(kProgramName);
+  con.WriteAt(4, 7, 15, 3, Glyphs(218) + Glyphs(196, 25) + Glyphs(183));
+  con.WriteAt(13, 7, 15, 3, Glyphs(212) + Glyphs(205, 25) + Glyphs(188));
+  con.WriteAt(13, 35, 7, 1, Glyphs(kLightShade));
+  con.WriteAt(14, 7, 7, 1, Glyphs(kLightShade, 29));
+  for (int i = 1; i <= 8; ++i) {
+    con.WriteAt(4 + i, 7, 15, 3, Glyphs(179));
+    con.WriteAt(4 + i, 33, 15, 3, Glyphs(186));
+    con.WriteAt(4 + i, 35, 7, 1, Glyphs(kLightShade));
+  }
+  con.Pause(kOpeningPauseMs);
+
+  // The blue panel below with the program's purpose.
+  for (int row = 17; row <= 23; ++row) {
+    con.WriteAt(row, 3, 1, 1, Glyphs(kLightShade, 36));
+  }
+  for (int i = 0; i < 3; ++i) {
+    con.WriteAt(18 + i, 4, 11, 1, kOpeningLines[i]);
+  }
+  con.WriteAt(22, 9, 14, 1, kPressAnyKey);
+  con.WaitKey();
+}
+
+void MessageBox(Shared& s) {
+  static constexpr int kGeometry[4] = {2, 4, 11, 76};
+  static constexpr int kColours[8] = {15, 5, 15, 5, 7, 0, 8, 3};
+  SetMenu(s, kMessageLines, kGeometry, kColours);
+  PopupMenu(s, kPopupMessage);
+}
+
+void StartUp(HubContext& hub, const std::shared_ptr<HubContext>& shared_hub) {
+  Shared& s = hub.s;
+  Console& con = s.console;
+  s.case_file = CaseFile();
+  InstallHotKeys(shared_hub);
+  OpeningScreen(con);
+
+  con.SetTextWidth(80);
+  con.SetColours(7, 7);
+  con.ClearScreen();
+  s.screen_status = 0;
+  con.MouseReset(s.mouse_reset_result);
+  con.MouseShow();
+  int horizontal = 2, vertical = 2;
+  con.MouseSensitivity(horizontal, vertical);
+  MessageBox(s);
+  PutRowLabels(s.case_file);
+  con.WaitKey();
+}
+
+void RunDataScreen(HubContext& hub, int screen) {
+  Shared& s = hub.s;
+  s.screen_state(kScreen) = screen;
+  s.screen_state(kWorkCode) = kWorkNone;
+  s.console.MouseHide();
+  s.console.SetColours(7, 1);
+  RunEngine(hub);
+}
+
+// RETRIEVE (998) or SAVE (999): the file box, then the file if one was
+// confirmed.
+void RunFileBox(HubContext& hub, int screen) {
+  Shared& s = hub.s;
+  s.screen_state(kScreen) = screen;
+  s.screen_state(kWorkCode) = kWorkNone;
+  s.screen_state(kTypedOnList) = 0;
+  s.console.MouseHide();
+  s.console.SetColours(0, 0);
+  RunEngine(hub);
+  if (s.screen_status != kStatusConfirmed) return;
+  if (screen == kScreenSaveBox) ComputeWorkLineCounts(s.case_file);
+  hub.routines.save_or_retrieve(s);
+}
+
+void Act(HubContext& hub, int choice) {
+  Shared& s = hub.s;
+  Console& con = s.console;
+  switch (choice) {
+    case kChoiceAllData:
+      RunDataScreen(hub, kScreenChildren);
+      RunDataScreen(hub, kScreenAssets);
+      RunDataScreen(hub, kScreenFinancials);
+      break;
+    case kChoiceChildren:
+      RunDataScreen(hub, kScreenChildren);
+      break;
+    case kChoiceAssets:
+      RunDataScreen(hub, kScreenAssets);
+      break;
+    case kChoiceFinancials:
+      RunDataScreen(hub, kScreenFinancials);
+      break;
+    case kChoicePrint:
+      con.SetColours(7, 1);
+      con.MouseHide();
+      ComputeWorkLineCounts(s.case_file);
+      hub.routines.print_reports(s);
+      break;
+    case kChoiceRetrieve:
+      RunFileBox(hub, kScreenRetrieveBox);
+      break;
+    case kChoiceSave:
+      RunFileBox(hub, kScreenSaveBox);
+      break;
+    case kChoiceEnd:
+      con.EndProgram();
+    case kChoiceHelp:
+      con.MouseHide();
+      con.SetColours(7, 1);
+      hub.routines.help_menu(s);
+      s.menu_choice = 0;
+      break;
+    case kChoiceTutorial:
+      con.MouseHide();
+      s.screen_status = 1;
+      hub.routines.tutorial(s);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainMenuOnce(HubContext& hub) {
+  static constexpr int kGeometry[4] = {5, 11, 18, 71};
+  static constexpr int kColours[8] = {15, 1, 15, 1, 1, 7, 12, 3};
+  Shared& s = hub.s;
+  s.console.SetColours(3, 3);
+  s.screen_state(kScreen) = 0;
+  SetMenu(s, kMainMenuLines, kGeometry, kColours);
+  s.menu_choice = 1;
+  PopupMenu(s, kPopupMainMenu);
+  s.screen_status = kStatusDraw;
+  Act(hub, static_cast<int>(s.menu_choice));
+}
+
+}  // namespace
+
+HubRoutines HubRoutines::Real() {
+  return HubRoutines{ScreenEngine, PrintReports, SaveOrRetrieve, HelpMenu,
+                     Tutorial};
+}
+
+void RunProgram(Shared& s) { RunProgram(s, HubRoutines::Real()); }
+
+void RunProgram(Shared& s, const HubRoutines& routines) {
+  auto hub = std::make_shared<HubContext>(s, routines);
+  StartUp(*hub, hub);
+  for (;;) {
+    try {
+      MainMenuOnce(*hub);
+    } catch (const SaveCancelled&) {
+      // F3 outside a grid screen, left without saving: the menu is rebuilt.
+    }
+  }
+}
 
 }  // namespace halvero

@@ -1,12 +1,29 @@
-// Start-up and the main menu hub: the program's main line.
+// Start-up and the main menu hub: the program's main line. It shows the
+// opening screens, installs the hot keys F1, F3 and F9 and then runs the main
+// menu until END, F3 or F9 ends the program by throwing ProgramEnd.
 #ifndef HALVERO_HUB_HUB_H_
 #define HALVERO_HUB_HUB_H_
+
+#include <functional>
 
 #include "model/shared.h"
 
 namespace halvero {
 
+// The routines the hub hands the user over to. The program uses the real
+// ones; tests put recording stand-ins in their place to check the hub alone.
+struct HubRoutines {
+  std::function<void(Shared&)> screen_engine;
+  std::function<void(Shared&)> print_reports;
+  std::function<bool(Shared&)> save_or_retrieve;  // true: a file was written
+  std::function<void(Shared&)> help_menu;         // or read
+  std::function<void(Shared&)> tutorial;
+
+  static HubRoutines Real();
+};
+
 void RunProgram(Shared& s);
+void RunProgram(Shared& s, const HubRoutines& routines);
 
 }  // namespace halvero
 

@@ -1,8 +1,168 @@
 #include "workscreens/deduction_work_screen.h"
 
-namespace halvero {
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
-// Not built yet: returns to the caller at once.
-void DeductionWorkScreen(Shared&) {}
+#include "model/money.h"
+#include "workscreens/tax_estimate.h"
+#include "workscreens/work_screen_frame.h"
+
+namespace halvero {
+namespace {
+
+constexpr int kHisColumn = 45;
+constexpr int kHersColumn = 63;
+constexpr int kTaxYearRow = 2;
+constexpr int kCountRow = 6;
+constexpr int kTotalRow = 23;
+
+constexpr std::string_view kTaxYearBar =
+    "                           TAX YEAR                                     "
+    "        ";
+constexpr std::string_view kCountBar =
+    "       Claimed Number of Dependant Deductions                           "
+    "        ";
+constexpr std::string_view kItemizedHeader =
+    "  ITEMIZED DEDUCTIONS (Annual Basis)           --- HIS ---       --- HERS"
+    " ---   ";
+constexpr std::string_view kTotalLabel = "        Total Deductions   ";
+constexpr std::string_view kTotalBar =
+    "        Total Deductions                                                "
+    "        ";
+constexpr std::string_view kGoToTaxTablesKey = "[F5] GO TO TAX TABLES";
+
+// Labels of deduction lines 2-19 (index = line).
+constexpr std::string_view kLineLabels[20] = {
+    "",
+    "",
+    "Filing Status 1, 2, 3, or 4 (HELP via [F1])",
+    "Number of Children Claimed by each",
+    "Number of Other Dependents Claimed",
+    "Med'l & Dental Expense over 7.5% adj. gross",
+    "State Income Taxes paid during tax year",
+    "Real Estate Taxes",
+    "Other Taxes",
+    "Mortage Interest",
+    "Deductable Points",
+    "Investment Interest",
+    "Charitable Contributions",
+    "Casualty or Theft",
+    "Miscellaneous Expenses",
+    "Deductable IRAs",
+    "One-half Self Employment Tax",
+    "Self Employment Health Insurance",
+    "Keogh Retirement Plan",
+    "Penalty on Early Withdrawal",
+};
+
+// Screen row of deduction lines 2-4 and 5-19.
+int RowOfLine(int line) { return line <= 4 ? line + 1 : line + 3; }
+
+// The count as a single-precision value shows it: at most seven significant
+// digits, so 0.1 typed twice shows 0.2 and not its binary expansion.
+double ShownCount(float count) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(count));
+  return std::strtod(buf, nullptr);
+}
+
+void DrawCounts(Console& con, const DeductionsTable& d) {
+  con.SetColours(15, 4);
+  con.Locate(kCountRow, 52);
+  con.WriteNumberLine(ShownCount(DependantCount(d, kHis)));
+  con.Locate(kCountRow, 70);
+  con.WriteNumberLine(ShownCount(DependantCount(d, kHers)));
+}
+
+void DrawTotals(Console& con, const DeductionsTable& d, int bg) {
+  con.WriteAt(kTotalRow, 43, 0, bg, FormatUsing(kFmt13, d(20, kHis)));
+  con.WriteAt(kTotalRow, 61, 0, bg, FormatUsing(kFmt13, d(20, kHers)));
+}
+
+void Draw(Shared& s) {
+  Console& con = s.console;
+  const DeductionsTable& d = s.case_file.deductions_table;
+  con.SetColours(7, 1);
+  con.ClearScreen();
+  DrawHotKeyBar(con, kGoToTaxTablesKey, 0, 3);
+  BlankRow(con, 24, 0, 0);
+  con.WriteAt(24, 39, 15, 4, kExitWorkKey);
+  BlankRow(con, 1, 11, 0);
+  con.WriteAt(kTaxYearRow, 1, 15, 4, kTaxYearBar);
+  for (int line = 2; line <= 4; ++line) {
+    con.WriteAt(RowOfLine(line), 3, 7, 1, kLineLabels[line]);
+  }
+  con.WriteAt(kCountRow, 1, 15, 4, kCountBar);
+  con.WriteAt(7, 1, 0, 3, kItemizedHeader);
+  for (int line = 5; line <= 19; ++line) {
+    con.WriteAt(RowOfLine(line), 3, 7, 1, kLineLabels[line]);
+  }
+  con.WriteAt(kTaxYearRow, 50, 11, 0,
+              FormatUsing(kFmt4, d(kTaxYearLine, kHis)));
+  for (int line = 2; line <= 4; ++line) {
+    con.WriteAt(RowOfLine(line), 50, 7, 1, FormatUsing(kFmt4, d(line, kHis)));
+    con.WriteAt(RowOfLine(line), 68, 7, 1, FormatUsing(kFmt4, d(line, kHers)));
+  }
+  for (int line = 5; line <= 19; ++line) {
+    con.WriteAt(RowOfLine(line), 46, 7, 1, FormatUsing(kFmt10, d(line, kHis)));
+    con.WriteAt(RowOfLine(line), 64, 7, 1, FormatUsing(kFmt10, d(line, kHers)));
+  }
+  DrawCounts(con, d);
+  BlankRow(con, kTotalRow, 0, 3);
+  con.WriteAt(kTotalRow, 1, 0, 3, kTotalLabel);
+  DrawTotals(con, d, 3);
+}
+
+void Store(Shared& s) {
+  DeductionsTable& d = s.case_file.deductions_table;
+  const ParsedAmount parsed = ParseAmount(std::string_view(s.entry_text));
+  const int column = s.screen_state(kWorkColumn);
+  const int party = column == kHisColumn    ? kHis
+                    : column == kHersColumn ? kHers
+                                            : 0;
+  if (party == 0) return;
+  const int line = s.screen_state(kCursorRow) - 1;
+  auto limited = [&](int limit) {
+    return parsed.integer_length > limit ? 0.0 : parsed.amount;
+  };
+  if (line == kTaxYearLine) {
+    // The HERS cell of this line is the retrieval marker, never typed into.
+    if (party == kHis) d(kTaxYearLine, kHis) = limited(4);
+  } else if (line == kFilingStatusLine) {
+    if (AcceptableFilingStatus(parsed.amount)) {
+      d(kFilingStatusLine, party) = parsed.amount;
+    }
+  } else if (line == kChildrenLine || line == kOtherDependantsLine) {
+    d(line, party) = limited(4);
+  } else if (line >= 7 && line <= 21) {
+    d(line - 2, party) = limited(6);
+  }
+}
+
+void ShowTotalsAndCounts(Shared& s) {
+  Console& con = s.console;
+  const DeductionsTable& d = s.case_file.deductions_table;
+  con.WriteAt(kTotalRow, 1, 0, 11, kTotalBar);
+  DrawTotals(con, d, 11);
+  DrawCounts(con, d);
+}
+
+}  // namespace
+
+void DeductionWorkScreen(Shared& s) {
+  PointerHidden hidden(s.console);
+  if (s.screen_status == kStatusDraw) {
+    RecomputeTotalDeductions(s.case_file.deductions_table);
+    Draw(s);
+  } else if (s.screen_status != kStatusLeaveWork) {
+    Store(s);
+    RecomputeTotalDeductions(s.case_file.deductions_table);
+    ShowTotalsAndCounts(s);
+  }
+  s.console.SetColours(7, 1);
+  s.screen_status = s.screen_state(kWorkColumn);
+}
 
 }  // namespace halvero

@@ -1,8 +1,56 @@
 #include "workscreens/financials_work_screen.h"
 
-namespace halvero {
+#include "model/money.h"
+#include "workscreens/itemizing_work_screen.h"
 
-// Not built yet: returns to the caller at once.
-void FinancialsWorkScreen(Shared&) {}
+namespace halvero {
+namespace {
+
+// Columns in screen order: HIS Annual, HIS Monthly, HERS Annual, HERS Monthly.
+ItemizingColumn PartyColumn(int cursor_column, PeriodLink link, int partner) {
+  return {.cursor_column = cursor_column,
+          .line_column = cursor_column,
+          .line_format = kFmt14,
+          .sum_column = cursor_column,
+          .sum_format = kFmt14,
+          .live_sum_column = cursor_column,
+          .live_sum_format = kFmt14,
+          .limit = link == PeriodLink::kAnnual ? 8 : 7,
+          .link = link,
+          .partner = partner};
+}
+
+const ItemizingLayout& FinancialsLayout() {
+  static const ItemizingLayout layout{
+      .first_data_screen_row = 4,
+      .last_data_row = kBalanceRow - 1,
+      .title_row = 1,
+      .title_width = 30,
+      .headers =
+          {{1, 30, "   ----- HIS ---------        ------ HERS -------  "},
+           {2, 1,
+            "                               Annual       Monthly        Annual"
+            "       Monthly "}},
+      .label_column = 2,
+      .columns = {PartyColumn(24, PeriodLink::kAnnual, 1),
+                  PartyColumn(38, PeriodLink::kMonthly, 0),
+                  PartyColumn(52, PeriodLink::kAnnual, 3),
+                  PartyColumn(66, PeriodLink::kMonthly, 2)},
+      .cell = [](CaseFile& c, int row, int index, int line) -> double& {
+        return c.financials_table(row, kHis + index / 2, kAnnual + index % 2,
+                                  line);
+      },
+      .label = [](CaseFile& c, int row, int line) -> std::string& {
+        return c.financials_labels(row, line);
+      },
+  };
+  return layout;
+}
+
+}  // namespace
+
+void FinancialsWorkScreen(Shared& s) {
+  RunItemizingWorkScreen(s, FinancialsLayout());
+}
 
 }  // namespace halvero

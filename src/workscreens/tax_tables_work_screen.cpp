@@ -1,8 +1,210 @@
 #include "workscreens/tax_tables_work_screen.h"
 
-namespace halvero {
+#include <string>
+#include <string_view>
 
-// Not built yet: returns to the caller at once.
-void TaxTablesWorkScreen(Shared&) {}
+#include "model/money.h"
+#include "workscreens/default_tax_tables.h"
+#include "workscreens/tax_estimate.h"
+#include "workscreens/work_screen_frame.h"
+
+namespace halvero {
+namespace {
+
+constexpr std::string_view kGoToDeductionsKey = "[F5] GO TO DEDUCTIONS";
+constexpr std::string_view kEstimateKey = "[F7]  ESTIMATE TAXES ";
+constexpr std::string_view kHelpNote1 = "  Press [F1] for further ";
+constexpr std::string_view kHelpNote2 = " details on TAX Tables 3 ";
+constexpr std::string_view kTitle =
+    "              ******* TAX TABLES *******          No Itemize ";
+// Both 81 characters: the last blank runs into the next row.
+constexpr std::string_view kTierHeader =
+    "                    ---Lowest Tier--    ---Middle Tier--    Highest    "
+    "Standard  ";
+constexpr std::string_view kUnitHeader =
+    "                    Rate(%) Up to($)    Rate(%) Up to($)    Rate(%)   "
+    "Deduction  ";
+constexpr std::string_view kBlockHeaders[kJurisdictions] = {
+    " No.    'FEDERAL'  ", " No.    'STATE'    ", " No.    'LOCAL'    "};
+constexpr std::string_view kCompleteOnly = "   Complete only   ";
+constexpr std::string_view kHighlightedItems = " highlighted items ";
+constexpr std::string_view kRowLabels[6] = {
+    "",
+    " 1 Single         ",
+    " 2 Joint          ",
+    " 3 Separate       ",
+    " 4 Head Household ",
+    " Deduction per Dependent ",
+};
+
+constexpr std::string_view kEstimateTitle =
+    "  ESTIMATED TAXES             --------- HIS --------    -------- HERS ----"
+    "----- ";
+constexpr std::string_view kEstimateHeader =
+    "                                Annual       Monthly       Annual       "
+    "Monthly ";
+constexpr std::string_view kFederalLabel = " Federal Income Taxes          ";
+constexpr std::string_view kStateLocalLabel = " State/Loc Income Taxes      ";
+
+constexpr int kDependantRowInBlock = 5;
+constexpr int kTableColumns[7] = {0, 20, 26, 40, 46, 60, 66};
+constexpr int kPerDependantCursorColumn = 26;
+
+// Screen row of table row t (1-15): the blocks start on rows 7, 13 and 19.
+int ScreenRowOf(int t) { return t + 6 + (t - 1) / 5; }
+
+// Table row under a screen row, 0 on the block headings and outside.
+int TableRowOf(int screen_row) {
+  if (screen_row < 7 || screen_row > 23) return 0;
+  if (screen_row == 12 || screen_row == 18) return 0;
+  const int p = screen_row - 6;
+  return p <= 5 ? p : p <= 11 ? p - 1 : p - 2;
+}
+
+int TableColumnOf(int cursor_column) {
+  for (int v = 1; v <= 6; ++v) {
+    if (kTableColumns[v] == cursor_column) return v;
+  }
+  return 0;
+}
+
+bool IsPerDependantRow(int t) { return t % 5 == 0; }
+
+bool IsPartyStatus(const DeductionsTable& d, double status) {
+  return d(kFilingStatusLine, kHis) == status ||
+         d(kFilingStatusLine, kHers) == status;
+}
+
+void Draw(Shared& s) {
+  Console& con = s.console;
+  const TaxRateTable& t = s.case_file.tax_rate_table;
+  const DeductionsTable& d = s.case_file.deductions_table;
+  con.SetColours(7, 1);
+  con.ClearScreen();
+  DrawHotKeyBar(con, kGoToDeductionsKey, 0, 3);
+  BlankRow(con, 1, 0, 0);
+  BlankRow(con, 2, 0, 0);
+  BlankRow(con, 24, 0, 0);
+  con.WriteAt(24, 39, 15, 4, kEstimateKey);
+  con.WriteAt(1, 1, 10, 4, kHelpNote1);
+  con.WriteAt(2, 1, 10, 4, kHelpNote2);
+  con.WriteAt(3, 20, 0, 3, kTitle);
+  con.WriteAt(4, 1, 0, 3, kTierHeader);
+  con.WriteAt(5, 1, 0, 3, kUnitHeader);
+  for (int j = 0; j < kJurisdictions; ++j) {
+    con.WriteAt(6 + 6 * j, 1, 0, 3, kBlockHeaders[j]);
+  }
+  con.WriteAt(3, 1, 11, 1, kCompleteOnly);
+  con.WriteAt(4, 1, 11, 1, kHighlightedItems);
+  for (int k = 1; k <= 5; ++k) {
+    const bool lit = k == kDependantRowInBlock || IsPartyStatus(d, k);
+    for (int j = 0; j < kJurisdictions; ++j) {
+      con.WriteAt(6 * j + 6 + k, 1, lit ? 11 : 7, 1, kRowLabels[k]);
+    }
+  }
+  for (int row = 1; row <= 15; ++row) {
+    const int k = (row - 1) % 5 + 1;
+    const bool per_dependant = IsPerDependantRow(row);
+    const int fg = per_dependant || IsPartyStatus(d, k) ? 11 : 7;
+    const int screen_row = ScreenRowOf(row);
+    if (per_dependant) {
+      con.WriteAt(screen_row, 28, fg, 1, FormatUsing(kFmt9, t(row, 2)));
+      continue;
+    }
+    for (int tier = 0; tier < 3; ++tier) {
+      const int column = 20 + 20 * tier;
+      con.WriteAt(screen_row, column + 1, fg, 1,
+                  FormatUsing(kFmt5, t(row, 2 * tier + 1)));
+      con.WriteAt(screen_row, column + 8, fg, 1,
+                  FormatUsing(kFmt9, t(row, 2 * tier + 2)));
+    }
+  }
+}
+
+void Store(Shared& s) {
+  TaxRateTable& t = s.case_file.tax_rate_table;
+  const ParsedAmount parsed = ParseAmount(std::string_view(s.entry_text));
+  const int row = TableRowOf(s.screen_state(kCursorRow));
+  const int v = TableColumnOf(s.screen_state(kWorkColumn));
+  if (row == 0 || v == 0) return;
+  auto limited = [&](int limit) {
+    return parsed.integer_length > limit ? 0.0 : parsed.amount;
+  };
+  if (IsPerDependantRow(row)) {
+    // Only column 2 of these rows means anything (column 6 of the FEDERAL
+    // one holds TablesLoadedFlag), whichever column the cursor is in.
+    t(row, 2) = limited(5);
+  } else if (v % 2 == 1) {
+    t(row, v) = limited(2);
+  } else {
+    t(row, v) = limited(5);
+  }
+}
+
+void DrawEstimateBox(Console& con, const PartyTaxes& his,
+                     const PartyTaxes& hers) {
+  for (int row = 10; row <= 13; ++row) {
+    con.WriteAt(row, 20, 15, 4, std::string(80, ' '));
+  }
+  con.WriteAt(10, 1, 15, 4, kEstimateTitle);
+  con.WriteAt(11, 1, 15, 4, kEstimateHeader);
+  con.WriteAt(12, 1, 15, 4, kFederalLabel);
+  con.WriteAt(13, 1, 15, 4, kStateLocalLabel);
+  con.WriteAt(12, 26, 15, 4, FormatUsing(kFmt13, his.FederalAnnual()));
+  con.WriteAt(12, 40, 15, 4, FormatUsing(kFmt13, his.federal_monthly));
+  con.WriteAt(12, 53, 15, 4, FormatUsing(kFmt13Plain, hers.FederalAnnual()));
+  con.WriteAt(12, 67, 15, 4, FormatUsing(kFmt13, hers.federal_monthly));
+  con.WriteAt(13, 26, 15, 4, FormatUsing(kFmt13, his.StateLocalAnnual()));
+  con.WriteAt(13, 40, 15, 4, FormatUsing(kFmt13, his.state_local_monthly));
+  con.WriteAt(13, 53, 15, 4, FormatUsing(kFmt13, hers.StateLocalAnnual()));
+  con.WriteAt(13, 67, 15, 4, FormatUsing(kFmt13, hers.state_local_monthly));
+  DrawCarryQuestion(con, 0, 7);
+}
+
+void CarryTaxes(FinancialsTable& f, int party, const PartyTaxes& taxes) {
+  f(kFederalTaxRow, party, kMonthly, kDataLine) = taxes.federal_monthly;
+  f(kFederalTaxRow, party, kAnnual, kDataLine) = taxes.FederalAnnual();
+  f(kStateTaxRow, party, kMonthly, kDataLine) = taxes.state_local_monthly;
+  f(kStateTaxRow, party, kAnnual, kDataLine) = taxes.StateLocalAnnual();
+}
+
+// F7: the estimate of both parties in a box over the tables, and on Y their
+// taxes into "Federal Income Tax" and "State/Local Income Tax".
+void EstimateAndCarry(Shared& s) {
+  CaseFile& c = s.case_file;
+  const PartyTaxes his = EstimatePartyTaxes(c, kHis);
+  const PartyTaxes hers = EstimatePartyTaxes(c, kHers);
+  DrawEstimateBox(s.console, his, hers);
+  const bool yes = WaitYesNo(s, [&] {
+    Draw(s);
+    DrawEstimateBox(s.console, his, hers);
+  });
+  if (yes) {
+    CarryTaxes(c.financials_table, kHis, his);
+    CarryTaxes(c.financials_table, kHers, hers);
+  }
+}
+
+}  // namespace
+
+void TaxTablesWorkScreen(Shared& s) {
+  PointerHidden hidden(s.console);
+  if (s.screen_status == kStatusLeaveWork) {
+    EstimateAndCarry(s);
+    s.console.SetColours(7, 1);
+    return;
+  }
+  LoadTaxTablesIfDue(s.case_file);
+  if (s.screen_status == kStatusDraw) {
+    Draw(s);
+  } else {
+    Store(s);
+  }
+  s.console.SetColours(7, 1);
+  const int row = TableRowOf(s.screen_state(kCursorRow));
+  s.screen_status = row != 0 && IsPerDependantRow(row)
+                        ? kPerDependantCursorColumn
+                        : s.screen_state(kWorkColumn);
+}
 
 }  // namespace halvero

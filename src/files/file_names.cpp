@@ -1,0 +1,48 @@
+#include "files/file_names.h"
+
+#include <algorithm>
+
+namespace halvero {
+
+std::string TrimRight(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? ""
+                                                   : text.substr(0, end + 1));
+}
+
+std::string ToUpper(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return out;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return ToUpper(a) == ToUpper(b);
+}
+
+std::string CleanBoxPath(std::string path) {
+  if (!path.empty() && path.front() == ' ') path.erase(0, 1);
+  std::replace(path.begin(), path.end(), '\\', kSeparator);
+  if (path.size() > 1 && path.back() == kSeparator) {
+    path.pop_back();
+  } else if (!path.empty() && (path.back() == '|' || path.back() == '?')) {
+    path.pop_back();
+  }
+  return path;
+}
+
+std::string FitLeft(const std::string& path, std::size_t width) {
+  if (path.size() <= width) return path;
+  if (width <= 3) return path.substr(path.size() - width);
+  return "..." + path.substr(path.size() - (width - 3));
+}
+
+std::string JoinPath(const std::string& path, const std::string& name) {
+  if (path.empty()) return name;
+  if (path.back() == kSeparator) return path + name;
+  return path + kSeparator + name;
+}
+
+}  // namespace halvero

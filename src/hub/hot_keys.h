@@ -1,0 +1,43 @@
+// The hot keys F1 (help), F3 (save and exit) and F9 (immediate exit), and
+// what the hub knows about where the user is when one of them interrupts.
+#ifndef HALVERO_HUB_HOT_KEYS_H_
+#define HALVERO_HUB_HOT_KEYS_H_
+
+#include <memory>
+#include <vector>
+
+#include "hub/hub.h"
+#include "model/shared.h"
+
+namespace halvero {
+
+// What runs between the main menu and the key that a hot key interrupts: a
+// grid screen started by the hub, or the help shown by F1.
+enum class HubFrame { kEngine, kHelp };
+
+struct HubContext {
+  HubContext(Shared& shared, HubRoutines r)
+      : s(shared), routines(std::move(r)) {}
+  Shared& s;
+  HubRoutines routines;
+  std::vector<HubFrame> frames;  // innermost last
+};
+
+// Thrown by F3 when the user left its file box without saving and the
+// interrupted place cannot redraw itself (the main menu, a menu or page over
+// it, the F1 help): the F1 help or the main menu catches it and redraws.
+struct SaveCancelled {};
+
+// F1 and F3 disarmed, F9 armed for the whole run.
+void InstallHotKeys(const std::shared_ptr<HubContext>& hub);
+
+// Runs the data-screen engine on the screen in ScreenState, noting that a
+// grid screen is running (it redraws itself when MenuChoice is 999).
+void RunEngine(HubContext& hub);
+
+void HelpHotKey(HubContext& hub);
+void SaveAndExitHotKey(HubContext& hub);
+
+}  // namespace halvero
+
+#endif  // HALVERO_HUB_HOT_KEYS_H_

@@ -1,0 +1,152 @@
+#include "workscreens/itemizing_work_screen.h"
+
+#include <string>
+#include <vector>
+
+#include "model/money.h"
+#include "workscreens/work_screen_frame.h"
+
+namespace halvero {
+namespace {
+
+constexpr int kFirstLineRow = 3;  // WORK line n is on screen row n + 2
+constexpr int kSumRow = 23;
+constexpr int kLabelCursorColumn = 1;  // the grid's first column
+
+std::vector<double> ColumnTotals(CaseFile& c, const ItemizingLayout& layout,
+                                 int row) {
+  std::vector<double> totals(layout.columns.size(), 0.0);
+  for (std::size_t k = 0; k < layout.columns.size(); ++k) {
+    for (int line = 1; line <= kWorkLines; ++line) {
+      totals[k] += layout.cell(c, row, static_cast<int>(k), line);
+    }
+  }
+  return totals;
+}
+
+// The whole screen: frame, title, headers, the twenty lines and the SUM line.
+void Draw(Shared& s, const ItemizingLayout& layout, int row) {
+  Console& con = s.console;
+  CaseFile& c = s.case_file;
+  const std::string& title = layout.label(c, row, kDataLine);
+  con.SetColours(7, 1);
+  con.ClearScreen();
+  DrawHotKeyBar(con, kExitWorkKey, 15, 4);
+  BlankRow(con, 1, 0, 0);
+  BlankRow(con, 24, 0, 0);
+  con.WriteAt(layout.title_row, 1, 0, 3, Fit(title, layout.title_width));
+  for (const HeaderText& h : layout.headers) {
+    con.WriteAt(h.row, h.column, 0, 3, h.text);
+  }
+  for (int line = 1; line <= kWorkLines; ++line) {
+    const int screen_row = line + kFirstLineRow - 1;
+    con.WriteAt(screen_row, layout.label_column, 7, 1,
+                layout.label(c, row, line));
+    for (std::size_t k = 0; k < layout.columns.size(); ++k) {
+      const ItemizingColumn& col = layout.columns[k];
+      con.WriteAt(screen_row, col.line_column, 7, 1,
+                  FormatUsing(col.line_format,
+                              layout.cell(c, row, static_cast<int>(k), line)));
+    }
+  }
+  BlankRow(con, kSumRow, 0, 3);
+  con.WriteAt(kSumRow, 1, 0, 3, " SUM " + title);
+  const std::vector<double> totals = ColumnTotals(c, layout, row);
+  for (std::size_t k = 0; k < layout.columns.size(); ++k) {
+    const ItemizingColumn& col = layout.columns[k];
+    con.WriteAt(kSumRow, col.sum_column, 0, 3,
+                FormatUsing(col.sum_format, totals[k]));
+  }
+  con.SetColours(7, 1);
+  s.entry_text.clear();
+}
+
+// The amount typed into column `index` of `line`, with its Period partner.
+void StoreAmount(Shared& s, const ItemizingLayout& layout, int row, int line,
+                 int index) {
+  CaseFile& c = s.case_file;
+  const ItemizingColumn& col = layout.columns[static_cast<std::size_t>(index)];
+  const ParsedAmount parsed = ParseAmount(std::string_view(s.entry_text));
+  double& cell = layout.cell(c, row, index, line);
+  const bool too_long = parsed.integer_length > col.limit;
+  cell = too_long ? 0 : parsed.amount;
+  if (col.partner < 0) return;
+  double& partner = layout.cell(c, row, col.partner, line);
+  if (too_long) {
+    partner = 0;
+  } else if (col.link == PeriodLink::kAnnual) {
+    partner = MonthlyFromAnnual(cell);
+  } else if (col.link == PeriodLink::kMonthly) {
+    partner = AnnualFromMonthly(cell);
+  }
+}
+
+// After an entry the SUM line is rewritten in black on light cyan, over the
+// row as it stands.
+void DrawLiveSum(Shared& s, const ItemizingLayout& layout, int row) {
+  Console& con = s.console;
+  CaseFile& c = s.case_file;
+  con.WriteAt(kSumRow, 1, 0, 11, " SUM " + layout.label(c, row, kDataLine));
+  const std::vector<double> totals = ColumnTotals(c, layout, row);
+  for (std::size_t k = 0; k < layout.columns.size(); ++k) {
+    const ItemizingColumn& col = layout.columns[k];
+    con.WriteAt(kSumRow, col.live_sum_column, 0, 11,
+                FormatUsing(col.live_sum_format, totals[k]));
+  }
+}
+
+void Store(Shared& s, const ItemizingLayout& layout, int row) {
+  const int line = s.screen_state(kCursorRow) - (kFirstLineRow - 1);
+  const int column = s.screen_state(kWorkColumn);
+  if (line < 1 || line > kWorkLines) return;
+  if (column == kLabelCursorColumn) {
+    layout.label(s.case_file, row, line) = s.entry_text;
+    return;
+  }
+  for (std::size_t k = 0; k < layout.columns.size(); ++k) {
+    if (layout.columns[k].cursor_column != column) continue;
+    StoreAmount(s, layout, row, line, static_cast<int>(k));
+    DrawLiveSum(s, layout, row);
+    return;
+  }
+}
+
+void CarryBack(Shared& s, const ItemizingLayout& layout, int row) {
+  CaseFile& c = s.case_file;
+  const std::vector<double> totals = ColumnTotals(c, layout, row);
+  DrawCarryQuestion(s.console, 15, 4);
+  const bool yes = WaitYesNo(s, [&] {
+    Draw(s, layout, row);
+    DrawCarryQuestion(s.console, 15, 4);
+  });
+  if (yes) {
+    for (std::size_t k = 0; k < layout.columns.size(); ++k) {
+      layout.cell(c, row, static_cast<int>(k), kDataLine) = totals[k];
+    }
+  }
+}
+
+}  // namespace
+
+void RunItemizingWorkScreen(Shared& s, const ItemizingLayout& layout) {
+  PointerHidden hidden(s.console);
+  const int row = s.screen_state(kDataRow) - (layout.first_data_screen_row - 1);
+  // A DATA row without a WORK screen behind it has nothing to show or store.
+  const bool valid_row = row >= 1 && row <= layout.last_data_row;
+  if (s.screen_status == kStatusLeaveWork) {
+    if (valid_row) CarryBack(s, layout, row);
+    s.console.SetColours(7, 1);
+    return;
+  }
+  if (valid_row) {
+    if (s.screen_status == kStatusDraw) {
+      Draw(s, layout, row);
+    } else {
+      Store(s, layout, row);
+    }
+  }
+  s.console.SetColours(7, 1);
+  s.screen_status = s.screen_state(kWorkColumn);
+}
+
+}  // namespace halvero

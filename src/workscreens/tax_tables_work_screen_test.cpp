@@ -1,0 +1,271 @@
+#include "workscreens/tax_tables_work_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "workscreens/default_tax_tables.h"
+#include "workscreens/tax_estimate.h"
+#include "workscreens/work_screen_test_util.h"
+
+namespace halvero {
+namespace {
+
+class TaxTablesWorkScreenTest : public ::testing::Test,
+                                public WorkScreenFixture {
+ protected:
+  TaxTablesWorkScreenTest() {
+    Open(kWorkTaxTables, kScreenFinancials, 7, 24, {20, 26, 40, 46, 60, 66}, 7);
+  }
+  void Draw() {
+    s.screen_status = kStatusDraw;
+    TaxTablesWorkScreen(s);
+  }
+  void Estimate() {
+    s.screen_status = kStatusLeaveWork;
+    TaxTablesWorkScreen(s);
+  }
+  double& Table(int row, int column) {
+    return s.case_file.tax_rate_table(row, column);
+  }
+  double& Tax(int row, int party, int period) {
+    return s.case_file.financials_table(row, party, period, kDataLine);
+  }
+  // HIS: the single earner; HERS: head of household itemizing.
+  void TwoWorkedCases() {
+    CaseFile& c = s.case_file;
+    c.financials_table(1, kHis, kAnnual, kDataLine) = 50000;
+    c.deductions_table(kFilingStatusLine, kHis) = 1;
+    c.financials_table(1, kHers, kAnnual, kDataLine) = 30000;
+    c.deductions_table(kFilingStatusLine, kHers) = 4;
+    c.deductions_table(kChildrenLine, kHers) = 2;
+    c.deductions_table(9, kHers) = 8000;
+    c.deductions_table(15, kHers) = 2000;
+    RecomputeTotalDeductions(c.deductions_table);
+  }
+};
+
+TEST_F(TaxTablesWorkScreenTest, FirstDrawLoadsAndShowsTheDefaults) {
+  Draw();
+  EXPECT_EQ(s.case_file.TablesLoadedFlag(), 1);
+  EXPECT_EQ(Row(1), Layout({{1, "  Press [F1] for further"}}));
+  EXPECT_EQ(Row(2), Layout({{1, " details on TAX Tables 3"}}));
+  EXPECT_EQ(Row(3), Layout({{1, "   Complete only"},
+                            {34, "******* TAX TABLES *******"},
+                            {70, "No Itemize"}}));
+  EXPECT_EQ(Row(4), Layout({{1, " highlighted items"},
+                            {21,
+                             "---Lowest Tier--    ---Middle Tier--    "
+                             "Highest    Standard"}}));
+  EXPECT_EQ(Row(5), Layout({{21,
+                             "Rate(%) Up to($)    Rate(%) Up to($)    "
+                             "Rate(%)   Deduction"}}));
+  EXPECT_EQ(Row(6), Layout({{1, " No.    'FEDERAL'"}}));
+  EXPECT_EQ(Row(7), Layout({{1, " 1 Single"},
+                            {21,
+                             "15.00  20,350.00    28.00  49,300.00    "
+                             "31.00   3,400.00"}}));
+  EXPECT_EQ(Row(10), Layout({{1, " 4 Head Household"},
+                             {21,
+                              "15.00  27,300.00    28.00  70,450.00    "
+                              "31.00   5,000.00"}}));
+  EXPECT_EQ(Row(11), Layout({{1, " Deduction per Dependent    2,150.00"}}));
+  EXPECT_EQ(Row(12), Layout({{1, " No.    'STATE'"}}));
+  EXPECT_EQ(Row(13), Layout({{1, " 1 Single"},
+                             {21,
+                              " 2.50  35,000.00     4.25       0.00    "
+                              " 0.00   4,000.00"}}));
+  EXPECT_EQ(Row(17), Layout({{1, " Deduction per Dependent    1,500.00"}}));
+  EXPECT_EQ(Row(18), Layout({{1, " No.    'LOCAL'"}}));
+  EXPECT_EQ(Row(22), Layout({{1, " 4 Head Household"},
+                             {21,
+                              " 0.50       0.00     0.00       0.00    "
+                              " 0.00       0.00"}}));
+  EXPECT_EQ(Row(23), Layout({{1, " Deduction per Dependent    1,800.00"}}));
+  EXPECT_EQ(Row(24), Layout({{39, "[F7]  ESTIMATE TAXES"}}));
+  EXPECT_EQ(Row(25), Layout({{2, "[F1] HELP SCREEN"},
+                             {19, "[F3] SAVE & EXIT"},
+                             {39, "[F5] GO TO DEDUCTIONS"},
+                             {61, "[F9] IMMEDIATE EXIT"}}));
+  struct Colour {
+    int row, column, fg, bg;
+  } colours[] = {
+      {1, 1, 10, 4},   {1, 26, 0, 0},   {2, 25, 10, 4}, {3, 1, 11, 1},
+      {3, 20, 0, 3},   {3, 80, 0, 3},   {4, 19, 11, 1}, {4, 20, 0, 3},
+      {5, 1, 0, 3},    {6, 1, 0, 3},    {6, 20, 7, 1},  {12, 19, 0, 3},
+      {24, 39, 15, 4}, {24, 59, 15, 4}, {24, 60, 0, 0}, {25, 39, 0, 3},
+  };
+  for (const Colour& c : colours) {
+    EXPECT_EQ(CellAt(c.row, c.column).fg, c.fg) << c.row << "," << c.column;
+    EXPECT_EQ(CellAt(c.row, c.column).bg, c.bg) << c.row << "," << c.column;
+  }
+  EXPECT_EQ(s.screen_status, 20);
+}
+
+TEST_F(TaxTablesWorkScreenTest, ThePartiesStatusRowsAreHighlighted) {
+  struct Case {
+    double his, hers;
+    std::vector<int> lit;  // status rows 1-4 in light cyan
+  } cases[] = {
+      {2, 4, {2, 4}},
+      {0, 0, {}},
+      {3, 3, {3}},
+      {2.5, 1, {1}},  // compared exactly: 2.5 lights no row
+  };
+  for (const Case& c : cases) {
+    s.case_file.deductions_table(kFilingStatusLine, kHis) = c.his;
+    s.case_file.deductions_table(kFilingStatusLine, kHers) = c.hers;
+    Draw();
+    for (int block = 0; block < 3; ++block) {
+      for (int k = 1; k <= 5; ++k) {
+        const int row = 6 + 6 * block + k;
+        const bool lit =
+            k == 5 || std::find(c.lit.begin(), c.lit.end(), k) != c.lit.end();
+        const int fg = lit ? 11 : 7;
+        EXPECT_EQ(CellAt(row, 2).fg, fg)
+            << c.his << "/" << c.hers << " " << row;
+        EXPECT_EQ(CellAt(row, 33).fg, fg)
+            << c.his << "/" << c.hers << " " << row;
+        if (k < 5) {
+          EXPECT_EQ(CellAt(row, 22).fg, fg) << row;
+          EXPECT_EQ(CellAt(row, 75).fg, fg) << row;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(TaxTablesWorkScreenTest, StoreLimitsPerColumn) {
+  Draw();
+  struct Case {
+    int screen_row, column;
+    const char* typed;
+    int row, table_column;
+    double value;
+  } cases[] = {
+      {7, 20, "100", 1, 1, 0},       {7, 20, "99.5", 1, 1, 99.5},
+      {8, 26, "123456", 2, 2, 0},    {8, 26, "99999", 2, 2, 99999},
+      {15, 40, "4.125", 8, 3, 4.12}, {16, 46, "12345.678", 9, 4, 12345.67},
+      {20, 60, "-9", 12, 5, -9},     {22, 66, "2500", 14, 6, 2500},
+      {19, 66, "123456", 11, 6, 0},
+  };
+  for (const Case& c : cases) {
+    Table(c.row, c.table_column) = 7;
+    Type(TaxTablesWorkScreen, c.screen_row, c.column, c.typed);
+    EXPECT_DOUBLE_EQ(Table(c.row, c.table_column), c.value) << c.typed;
+    EXPECT_EQ(s.screen_status, c.column);
+  }
+}
+
+TEST_F(TaxTablesWorkScreenTest, PerDependantRowsTakeColumnTwoOnly) {
+  Draw();
+  Table(5, 5) = 3;
+  Type(TaxTablesWorkScreen, 11, 60, "2300");
+  EXPECT_EQ(Table(5, 2), 2300);
+  EXPECT_EQ(Table(5, 5), 3);
+  EXPECT_EQ(s.screen_status, 26);
+  Type(TaxTablesWorkScreen, 11, 66, "123");  // the loaded flag is not typed
+  EXPECT_EQ(Table(5, 2), 123);
+  EXPECT_EQ(s.case_file.TablesLoadedFlag(), 1);
+  Type(TaxTablesWorkScreen, 23, 20, "123456");
+  EXPECT_EQ(Table(15, 2), 0);
+  EXPECT_EQ(Table(15, 1), 0);
+}
+
+TEST_F(TaxTablesWorkScreenTest, EditsSurviveAndRetrievedTablesAreKept) {
+  Draw();
+  Type(TaxTablesWorkScreen, 7, 26, "21000");
+  Draw();
+  EXPECT_EQ(Table(1, 2), 21000);
+  EXPECT_EQ(Row(7).substr(27, 9), "21,000.00");
+
+  // A case saved before the tables were loaded keeps its zero tables.
+  s.case_file.tax_rate_table.Fill(0);
+  s.case_file.TablesLoadedFlag() = 1;
+  Draw();
+  EXPECT_EQ(Table(1, 2), 0);
+  // While a retrieved case is recomputed nothing is loaded.
+  s.case_file.TablesLoadedFlag() = 0;
+  s.case_file.RetrievalMarker() = kRetrievalMarker;
+  Draw();
+  EXPECT_EQ(Table(1, 2), 0);
+  EXPECT_EQ(s.case_file.TablesLoadedFlag(), 0);
+}
+
+TEST_F(TaxTablesWorkScreenTest, EstimateShowsBothPartiesAndCarriesOnYes) {
+  Draw();
+  TwoWorkedCases();
+  Tax(kFederalTaxRow, kHis, kAnnual) = -1;
+  term.Key(kKeyEnter).Key(kScanDown).Type("Y");
+  Estimate();
+  EXPECT_TRUE(term.empty());
+  EXPECT_EQ(Row(10), Layout({{1,
+                              "  ESTIMATED TAXES             --------- HIS "
+                              "--------    -------- HERS ---------"}}));
+  EXPECT_EQ(Row(11), Layout({{33,
+                              "Annual       Monthly       Annual       "
+                              "Monthly"}}));
+  EXPECT_EQ(Row(12), Layout({{1, " Federal Income Taxes"},
+                             {26, "     9,800.40"},
+                             {40, "       816.70"},
+                             {53, "     2,032.44"},
+                             {67, "       169.37"}}));
+  EXPECT_EQ(Row(13), Layout({{1, " State/Loc Income Taxes"},
+                             {26, "     1,519.68"},
+                             {40, "       126.64"},
+                             {53, "       646.68"},
+                             {67, "        53.89"}}));
+  EXPECT_EQ(Row(14).substr(0, 50), std::string(50, ' '));
+  EXPECT_EQ(Row(15).substr(19, 31), " Do you wish to carry results  ");
+  EXPECT_EQ(Row(16).substr(19, 31), " back to DATA screen? (Yes/No) ");
+  struct Colour {
+    int row, column, fg, bg;
+  } colours[] = {
+      {10, 1, 15, 4}, {13, 80, 15, 4}, {14, 1, 15, 4}, {14, 19, 15, 4},
+      {14, 20, 0, 7}, {14, 50, 0, 7},  {14, 51, 7, 1}, {15, 21, 0, 7},
+      {17, 50, 0, 7}, {9, 1, 7, 1},
+  };
+  for (const Colour& c : colours) {
+    EXPECT_EQ(CellAt(c.row, c.column).fg, c.fg) << c.row << "," << c.column;
+    EXPECT_EQ(CellAt(c.row, c.column).bg, c.bg) << c.row << "," << c.column;
+  }
+  EXPECT_DOUBLE_EQ(Tax(kFederalTaxRow, kHis, kAnnual), 9800.40);
+  EXPECT_DOUBLE_EQ(Tax(kFederalTaxRow, kHis, kMonthly), 816.70);
+  EXPECT_DOUBLE_EQ(Tax(kStateTaxRow, kHis, kAnnual), 1519.68);
+  EXPECT_DOUBLE_EQ(Tax(kStateTaxRow, kHis, kMonthly), 126.64);
+  EXPECT_DOUBLE_EQ(Tax(kFederalTaxRow, kHers, kAnnual), 2032.44);
+  EXPECT_DOUBLE_EQ(Tax(kFederalTaxRow, kHers, kMonthly), 169.37);
+  EXPECT_DOUBLE_EQ(Tax(kStateTaxRow, kHers, kAnnual), 646.68);
+  EXPECT_DOUBLE_EQ(Tax(kStateTaxRow, kHers, kMonthly), 53.89);
+  EXPECT_EQ(s.case_file.financials_table(kFederalTaxRow, kHis, kAnnual, 1), 0);
+  EXPECT_EQ(con.foreground(), 7);
+  EXPECT_EQ(con.background(), 1);
+
+  // The same data a second time stores the same values.
+  term.Key("y");
+  Estimate();
+  EXPECT_DOUBLE_EQ(Tax(kFederalTaxRow, kHis, kAnnual), 9800.40);
+  EXPECT_DOUBLE_EQ(Tax(kStateTaxRow, kHers, kMonthly), 53.89);
+}
+
+TEST_F(TaxTablesWorkScreenTest, EstimateStoresNothingOnNo) {
+  Draw();
+  TwoWorkedCases();
+  Tax(kFederalTaxRow, kHis, kAnnual) = -12;
+  term.Key("n");
+  Estimate();
+  EXPECT_EQ(Tax(kFederalTaxRow, kHis, kAnnual), -12);
+  EXPECT_EQ(Tax(kStateTaxRow, kHers, kMonthly), 0);
+}
+
+TEST_F(TaxTablesWorkScreenTest, EstimateKeepsWaitingOnOtherKeys) {
+  Draw();
+  TwoWorkedCases();
+  term.Key(kKeyEsc).Key(kScanF5).Type("x");
+  EXPECT_THROW(Estimate(), ScriptEnded);
+  EXPECT_EQ(Tax(kFederalTaxRow, kHis, kAnnual), 0);
+}
+
+}  // namespace
+}  // namespace halvero

@@ -1,0 +1,380 @@
+"""Drives the built halvero in a real terminal for end-to-end tests.
+
+Two ways in, both with the standard library only:
+
+  TmuxSession  runs the program in a private tmux server (its own socket), so
+               a test types keys by name and reads the screen back as 25
+               strings of text, the way a user sees it.
+  PtySession   runs the program in a raw pseudo-terminal, so a test sees every
+               byte the program writes and can check that the terminal was
+               given back (alternate screen left, mouse reports off, cursor
+               shown, echo and line mode on again).
+
+Typical use:
+
+    import harness
+    binary = harness.binary_from_argv()
+    with harness.TmuxSession(binary) as s:
+        s.wait_for("HALVERO.EXE")
+        s.press("Enter")
+        s.wait_for("COUPLECASHPLAN - MAIN MENU")
+        s.press("F9")
+        assert s.wait_exit() == 0
+
+Fullwidth text (the 40-column opening screen) is matched as plain ASCII:
+wait_for("HALVERO.EXE") finds "ＨＡＬＶＥＲＯ．ＥＸＥ"; narrow() does the same
+for text read with screen().
+"""
+
+import fcntl
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import time
+import unittest
+
+_sessions = 0
+
+
+def binary_from_argv():
+    """The path of the built halvero, given as the first argument."""
+    if len(sys.argv) < 2:
+        sys.exit("usage: %s path/to/halvero" % sys.argv[0])
+    return os.path.abspath(sys.argv[1])
+
+
+def main(module_globals):
+    """Runs the unittest cases of the calling test script; argv[1] is the
+    binary, available to the tests as the script's global BINARY."""
+    module_globals["BINARY"] = binary_from_argv()
+    unittest.main(module=module_globals["__name__"],
+                  argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+
+
+def narrow(text):
+    """Fullwidth forms (U+FF01..U+FF5E, U+3000) as plain ASCII."""
+    out = []
+    for ch in text:
+        code = ord(ch)
+        if 0xFF01 <= code <= 0xFF5E:
+            out.append(chr(code - 0xFF01 + 0x21))
+        elif code == 0x3000:
+            out.append(" ")
+        else:
+            out.append(ch)
+    return "".join(out)
+
+
+def _unique_name(prefix):
+    global _sessions
+    _sessions += 1
+    return "%s-%d-%d" % (prefix, os.getpid(), _sessions)
+
+
+# tmux key names for the keys the program reads.
+TMUX_KEYS = {
+    **{"F%d" % n: "F%d" % n for n in range(1, 13)},
+    "Up": "Up", "Down": "Down", "Left": "Left", "Right": "Right",
+    "Esc": "Escape", "Escape": "Escape", "Enter": "Enter", "Tab": "Tab",
+    "PgDn": "NPage", "PageDown": "NPage", "PgUp": "PPage", "PageUp": "PPage",
+    "Home": "Home", "End": "End", "Ins": "IC", "Del": "DC",
+    "Backspace": "BSpace", "BSpace": "BSpace", "C-c": "C-c", "C-z": "C-z",
+}
+
+# The bytes an xterm sends for the same keys (keypad in application mode,
+# as curses asks for).
+XTERM_KEYS = {
+    "F1": b"\x1bOP", "F2": b"\x1bOQ", "F3": b"\x1bOR", "F4": b"\x1bOS",
+    "F5": b"\x1b[15~", "F6": b"\x1b[17~", "F7": b"\x1b[18~",
+    "F8": b"\x1b[19~", "F9": b"\x1b[20~", "F10": b"\x1b[21~",
+    "Up": b"\x1bOA", "Down": b"\x1bOB", "Right": b"\x1bOC", "Left": b"\x1bOD",
+    "Esc": b"\x1b", "Escape": b"\x1b", "Enter": b"\r", "Tab": b"\t",
+    "PgDn": b"\x1b[6~", "PageDown": b"\x1b[6~", "PgUp": b"\x1b[5~",
+    "PageUp": b"\x1b[5~", "Home": b"\x1bOH", "End": b"\x1bOF",
+    "Ins": b"\x1b[2~", "Del": b"\x1b[3~", "Backspace": b"\x7f",
+    "C-c": b"\x03", "C-z": b"\x1a",
+}
+
+# After an Esc the program waits a few milliseconds for the rest of a key
+# sequence; the next key must come later or the two read as one sequence.
+_AFTER_ESC = 0.08
+
+
+class TimeoutError_(AssertionError):
+    pass
+
+
+class TmuxSession:
+    """The program in a detached tmux window of width x height."""
+
+    def __init__(self, binary, width=80, height=25, term="tmux-256color",
+                 args=(), env=None):
+        self.binary = binary
+        self.width = width
+        self.height = height
+        self.socket = _unique_name("halvero")
+        self.target = "halvero"
+        self._dir = tempfile.TemporaryDirectory(prefix="halvero-e2e-")
+        conf = os.path.join(self._dir.name, "tmux.conf")
+        with open(conf, "w") as f:
+            f.write("set -g default-terminal %s\n" % term)
+            f.write("set -g remain-on-exit on\n")
+            f.write("set -g status off\n")
+            f.write("set -sg escape-time 0\n")
+            f.write("set -g history-limit 0\n")
+        self._env = dict(os.environ)
+        self._env.update({"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
+        self._env.pop("TMUX", None)
+        if env:
+            self._env.update(env)
+        self._tmux("-f", conf, "new-session", "-d", "-x", str(width),
+                   "-y", str(height), "-s", self.target, "-c",
+                   self._dir.name, "--", binary, *args)
+
+    # -- plumbing --
+    def _tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-u", "-L", self.socket, *args],
+                              env=self._env, check=check,
+                              capture_output=True, text=True).stdout
+
+    def close(self):
+        self._tmux("kill-server", check=False)
+        self._dir.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    @property
+    def directory(self):
+        """The program's working directory (a fresh temporary one)."""
+        return self._dir.name
+
+    # -- keys --
+    def press(self, *keys):
+        """Presses keys by name (F1..F10, Up, Down, Left, Right, Esc, Enter,
+        PgDn, PgUp, Home, End, Ins, Del, Backspace, Tab); any other string is
+        typed as literal text."""
+        for key in keys:
+            if key in TMUX_KEYS:
+                self._tmux("send-keys", "-t", self.target, TMUX_KEYS[key])
+                if TMUX_KEYS[key] == "Escape":
+                    time.sleep(_AFTER_ESC)
+            else:
+                self.type(key)
+
+    def type(self, text):
+        """Types text literally, character by character."""
+        self._tmux("send-keys", "-t", self.target, "-l", text)
+
+    def resize(self, width, height):
+        self._tmux("resize-window", "-t", self.target, "-x", str(width),
+                   "-y", str(height))
+        self.width, self.height = width, height
+
+    # -- screen --
+    def screen(self):
+        """The window's rows as text, exactly `height` strings."""
+        out = self._tmux("capture-pane", "-p", "-t", self.target)
+        rows = out.split("\n")
+        if rows and rows[-1] == "":
+            rows.pop()
+        rows = rows[:self.height]
+        return rows + [""] * (self.height - len(rows))
+
+    def screen_with_colours(self):
+        """capture-pane -e: the rows with their colour escape sequences."""
+        return self._tmux("capture-pane", "-e", "-p", "-t", self.target)
+
+    def text(self):
+        return "\n".join(self.screen())
+
+    def wait_for(self, text, timeout=5.0):
+        """Waits until `text` is on the screen (fullwidth text counts as its
+        ASCII form); returns the screen rows. Fails with the screen shown."""
+        deadline = time.time() + timeout
+        while True:
+            rows = self.screen()
+            joined = "\n".join(rows)
+            if text in joined or text in narrow(joined):
+                return rows
+            if time.time() > deadline:
+                raise TimeoutError_("%r not shown within %.1f s; screen:\n%s"
+                                    % (text, timeout, joined))
+            time.sleep(0.05)
+
+    def row_of(self, text):
+        """The 1-based row showing `text`, or None."""
+        for i, row in enumerate(self.screen(), 1):
+            if text in row or text in narrow(row):
+                return i
+        return None
+
+    # -- process --
+    def _pane(self, fmt):
+        return self._tmux("display-message", "-p", "-t", self.target,
+                          fmt).strip()
+
+    def pid(self):
+        return int(self._pane("#{pane_pid}"))
+
+    def running(self):
+        return self._pane("#{pane_dead}") != "1"
+
+    def wait_exit(self, timeout=5.0):
+        """Waits for the program to end; returns its exit status."""
+        deadline = time.time() + timeout
+        while self.running():
+            if time.time() > deadline:
+                raise TimeoutError_("still running after %.1f s; screen:\n%s"
+                                    % (timeout, self.text()))
+            time.sleep(0.05)
+        return int(self._pane("#{pane_dead_status}") or -1)
+
+
+class PtySession:
+    """The program in a raw pseudo-terminal: every byte it writes is kept."""
+
+    def __init__(self, binary, width=80, height=25, term="xterm-256color",
+                 args=(), env=None, cwd=None):
+        self._dir = tempfile.TemporaryDirectory(prefix="halvero-e2e-")
+        self.master, self.slave = os.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ,
+                    struct.pack("HHHH", height, width, 0, 0))
+        self.initial_termios = termios.tcgetattr(self.slave)
+        full_env = dict(os.environ)
+        full_env.update({"TERM": term, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
+        full_env.pop("TMUX", None)
+        if env:
+            full_env.update(env)
+
+        def become_terminal_owner():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        self.proc = subprocess.Popen(
+            [binary, *args], stdin=self.slave, stdout=self.slave,
+            stderr=self.slave, env=full_env, cwd=cwd or self._dir.name,
+            preexec_fn=become_terminal_owner, close_fds=True)
+        self._out = bytearray()
+        self._lock = threading.Lock()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        while True:
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            with self._lock:
+                self._out += data
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        for fd in (self.master, self.slave):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
+        self._dir.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def output(self):
+        """Every byte the program has written so far."""
+        with self._lock:
+            return bytes(self._out)
+
+    def send(self, data):
+        os.write(self.master, data)
+
+    def press(self, *keys):
+        """Keys by name as an xterm sends them; other strings as text."""
+        for key in keys:
+            if key in XTERM_KEYS:
+                self.send(XTERM_KEYS[key])
+                if XTERM_KEYS[key] == b"\x1b":
+                    time.sleep(_AFTER_ESC)
+            else:
+                self.send(key.encode("utf-8"))
+
+    def wait_output(self, needle, timeout=5.0, start=0):
+        """Waits until `needle` (bytes or text) appears in the output after
+        position `start`; returns the position just after it."""
+        if isinstance(needle, str):
+            needle = needle.encode("utf-8")
+        deadline = time.time() + timeout
+        while True:
+            out = self.output()
+            i = out.find(needle, start)
+            if i >= 0:
+                return i + len(needle)
+            if time.time() > deadline or self._drained_after_exit():
+                raise TimeoutError_("%r not written within %.1f s; last "
+                                    "bytes: %r" % (needle, timeout, out[-300:]))
+            time.sleep(0.02)
+
+    def _drained_after_exit(self):
+        """True once the program has ended and its last bytes are read."""
+        if self.proc.poll() is None:
+            return False
+        before = len(self.output())
+        time.sleep(0.15)
+        return len(self.output()) == before
+
+    def wait_exit(self, timeout=5.0):
+        """Waits for the program to end; returns its exit status (negative:
+        killed by that signal)."""
+        try:
+            code = self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise TimeoutError_("still running after %.1f s; last bytes: %r"
+                                % (timeout, self.output()[-300:]))
+        while not self._drained_after_exit():
+            pass
+        return code
+
+    def restore_problems(self):
+        """What the program left wrong in the terminal after it ended: an
+        empty list when the terminal was given back."""
+        problems = []
+        out = self.output()
+
+        def switched_off(on_marks, off_marks, what):
+            last_on = max(out.rfind(m) for m in on_marks)
+            if last_on < 0:
+                return
+            last_off = max(out.rfind(m) for m in off_marks)
+            if last_off < last_on:
+                problems.append(what)
+
+        switched_off([b"\x1b[?1049h"], [b"\x1b[?1049l"],
+                     "alternate screen not left")
+        switched_off([b"\x1b[?1000h", b"\x1b[?1006;1000h"],
+                     [b"\x1b[?1000l", b"\x1b[?1006;1000l"],
+                     "mouse reports left on")
+        switched_off([b"\x1b[?1006h"], [b"\x1b[?1006l", b"\x1b[?1006;1000l"],
+                     "SGR mouse mode left on")
+        switched_off([b"\x1b[?25l"], [b"\x1b[?25h"], "cursor left hidden")
+        lflag = termios.tcgetattr(self.slave)[3]
+        for flag, name in ((termios.ECHO, "echo"), (termios.ICANON,
+                                                     "line mode (icanon)"),
+                           (termios.ISIG, "signal keys (isig)")):
+            if not lflag & flag:
+                problems.append(name + " not back on")
+        return problems
