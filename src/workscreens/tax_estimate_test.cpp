@@ -90,10 +90,20 @@ TEST(TaxEstimateTest, MonthlyTaxIsCutToWholeCents) {
     double annual_cents;
     double monthly;
   } cases[] = {
-      {980050, 816.70}, {151975, 126.64}, {203250, 169.37}, {64675, 53.89},
-      {100000, 83.33},  {1200, 1.00},     {1199.99, 0.99},  {11, 0.00},
-      {0, 0},           {-100, -0.09},  // INT goes down for a (typed) negative
-                                        // rate
+      {980050, 816.70},
+      {151975, 126.64},
+      {203250, 169.37},
+      {64675, 53.89},
+      {100000, 83.33},
+      {1200, 1.00},
+      {1199.99, 0.99},
+      {11, 0.00},
+      {0, 0},
+      // INT goes down for a (typed) negative rate.
+      {-100, -0.09},
+      // 4.1% of 3,000 is 12,300 cents, though 3000 * 4.1 falls just short
+      // of it in binary: the month still gets its whole 10.25.
+      {3000 * 4.1, 10.25},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(MonthlyTaxFromAnnualCents(c.annual_cents), c.monthly)
