@@ -370,12 +370,14 @@ void EngineRun::F5() {
   }
   if (row_ == kAlimonyScreenRow || row_ == kChildSupportScreenRow) {
     // Alimony and Child Support are single amounts with no WORK screen.
+    s_.console.MouseHide();
     if (row_ == kAlimonyScreenRow) {
       s_.console.WriteAt(kMessageRow, kMessageColumn, 27, 0, kNoAlimonyWork);
     } else {
       s_.console.WriteAt(kMessageRow, kMessageColumn, 26, 0, kSeeChildren);
     }
     s_.console.SetColours(7, 1);
+    s_.console.MouseShow();
     Highlight();
     return;
   }

@@ -506,6 +506,66 @@ TEST_F(EngineTest, F1HelpRedrawsWithCursorOnSameCell) {
   EXPECT_EQ(con.screen().at(12, 50).bg, 7);
 }
 
+TEST_F(EngineTest, F1HelpOnWorkScreenRedrawsThatWorkScreen) {
+  On(kScreenFinancials);
+  con.SetHotKey(HotKey::kF1, [&] {
+    con.SetColours(7, 0);
+    con.ClearScreen();
+    s.menu_choice = kMenuRedraw;
+  });
+  term.Key(kScanDown).Key(kScanDown).Key(kScanDown).Key(kScanF5);
+  term.Key(kScanDown).Key(kScanLeft).Key(kScanF1);
+  EXPECT_FALSE(Run());
+  EXPECT_NE(con.screen().RowBytes(2).find("TAX YEAR"), std::string::npos);
+  EXPECT_EQ(s.screen_state(kWorkCode), kWorkDeduction);
+  EXPECT_EQ(CursorRow(), 3);
+  EXPECT_EQ(CursorColumn(), 63);
+  EXPECT_TRUE(Colours(3, 68, 4, 1, 7));
+}
+
+TEST_F(EngineTest, HeldButtonActsAtReleaseAndKeepsKeysTyped) {
+  On(kScreenFinancials);
+  // Pressed over one cell, released over another, a digit typed between.
+  term.Event(InputEvent::Mouse(false, true, 220, 24));
+  term.Type("5");
+  term.Event(InputEvent::Mouse(false, false, 420, 64));
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(CursorRow(), 9);
+  EXPECT_EQ(CursorColumn(), 52);
+  EXPECT_EQ(s.entry_text, "5");
+  EXPECT_EQ(s.case_file.financials_table(6, kHers, kAnnual, kDataLine), -5.0);
+}
+
+TEST_F(EngineTest, F7AndF5WithNothingBehindThemKeepTheCursor) {
+  const struct {
+    int screen;
+    int work;
+    int key;
+  } kCases[] = {
+      {kScreenChildren, kWorkNone, kScanF7},
+      {kScreenRetrieveBox, kWorkNone, kScanF7},
+      {kScreenRetrieveBox, kWorkNone, kScanF5},
+      {kScreenAssets, kWorkAssets, kScanF5},
+  };
+  for (const auto& c : kCases) {
+    ScriptTerminal t;
+    Console console(t);
+    Shared sh(console);
+    PutRowLabels(sh.case_file);
+    sh.screen_state(kScreen) = c.screen;
+    sh.screen_state(kWorkCode) = c.work;
+    sh.screen_state(kDataRow) = sh.screen_state(kSavedDataRow) = 11;
+    t.Key(kScanDown).Key(c.key);
+    EXPECT_THROW(ScreenEngine(sh), ScriptEnded);
+    const Grid g = GridFor(c.screen, c.work);
+    EXPECT_EQ(sh.screen_state(kWorkCode), c.work);
+    EXPECT_EQ(sh.screen_state(kNewColumn),
+              IsFileBox(c.screen) ? 20 : g.initial_column);
+    EXPECT_EQ(sh.screen_state(kNewRow),
+              IsFileBox(c.screen) ? 10 : g.initial_row + 1);
+  }
+}
+
 TEST_F(EngineTest, FileBoxCountsKeysTypedOnFileList) {
   On(kScreenSaveBox);
   term.Type("ab");                                // path field
