@@ -80,6 +80,27 @@ class MainMenuTest(unittest.TestCase):
             self.assertEqual(p.wait_exit(), 0)
             self.assertEqual(p.restore_problems(), [])
 
+    def test_arrows_and_enter_under_each_terminal_type(self):
+        # Down seven times from DATA SCREENS ALL to END, then Enter, with the
+        # bytes each terminal sends for the Down key in keypad mode.
+        downs = {"xterm": b"\x1bOB", "xterm-256color": b"\x1bOB",
+                 "screen-256color": b"\x1bOB", "tmux-256color": b"\x1bOB",
+                 "linux": b"\x1b[B"}
+        for term, down in downs.items():
+            with self.subTest(term=term), \
+                    harness.PtySession(BINARY, term=term) as p:
+                p.wait_output("ＨＡＬＶＥＲＯ．ＥＸＥ")
+                p.press("Enter")
+                p.wait_output("marital finances")
+                p.send(b"\n")  # Enter as LF counts as Enter too
+                start = p.wait_output(MAIN_MENU)
+                p.wait_output("Mouse operational only if", start=start)
+                for _ in range(7):
+                    p.send(down)
+                p.send(b"\r")
+                self.assertEqual(p.wait_exit(), 0)
+                self.assertEqual(p.restore_problems(), [])
+
     def test_signals_restore_the_terminal(self):
         for sig, code in ((signal.SIGTERM, 128 + signal.SIGTERM),
                           (signal.SIGHUP, 128 + signal.SIGHUP),
