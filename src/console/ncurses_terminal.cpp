@@ -208,7 +208,7 @@ constexpr int kMinRows = 25;
 // How long the rest of a key sequence may take after its Esc: the first
 // byte follows curses' own Esc wait, so the two together stay under 50 ms.
 constexpr int kEscDelayMs = 25;
-constexpr int kSecondByteMs = 10;
+constexpr int kSecondByteMs = 5;
 constexpr int kNextByteMs = 20;
 constexpr int kMaxEmptyReads = 100;
 
