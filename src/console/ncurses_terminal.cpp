@@ -331,8 +331,10 @@ void NcursesTerminal::Restore() {
 }
 
 void NcursesTerminal::MouseOn() {
-  const mmask_t wanted =
-      BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED;
+  // Clicks too: curses folds a press and a release that arrive together
+  // into one click even with no click interval.
+  const mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED |
+                         BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON3_CLICKED;
   mouse_ = mousemask(wanted, nullptr) != 0;
   mouseinterval(0);  // presses and releases as they come, no click building
   if (!mouse_) return;
@@ -508,10 +510,11 @@ void NcursesTerminal::QueueCursesMouse() {
       bool right;
       bool pressed;
     };
-    for (const Change& c : {Change{BUTTON1_PRESSED, false, true},
-                            Change{BUTTON1_RELEASED, false, false},
-                            Change{BUTTON3_PRESSED, true, true},
-                            Change{BUTTON3_RELEASED, true, false}}) {
+    for (const Change& c :
+         {Change{BUTTON1_PRESSED | BUTTON1_CLICKED, false, true},
+          Change{BUTTON1_RELEASED | BUTTON1_CLICKED, false, false},
+          Change{BUTTON3_PRESSED | BUTTON3_CLICKED, true, true},
+          Change{BUTTON3_RELEASED | BUTTON3_CLICKED, true, false}}) {
       if ((ev.bstate & c.bit) == 0) continue;
       if (auto e = MouseEventFromCell(c.right, c.pressed, ev.x, ev.y)) {
         events_.push_back(*e);

@@ -282,6 +282,7 @@ TEST_F(AssetsScreenTest, RetrievalMarkerRecomputesOnly) {
   Amount(9, kCommon) = 750;  // a debit read with the wrong sign
   Amount(2, kHersOwner) = 40;
   s.case_file.RetrievalMarker() = kRetrievalMarker;
+  con.SetColours(2, 5);  // recomputing leaves the colours alone
   const CellScreen before = con.screen();
   for (double status : {kStatusDraw, kStatusStore}) {
     s.screen_status = status;
@@ -290,6 +291,8 @@ TEST_F(AssetsScreenTest, RetrievalMarkerRecomputesOnly) {
     s.entry_text = "1";
     s.menu_choice = 0;
     AssetsScreen(s);
+    EXPECT_EQ(con.foreground(), 2);
+    EXPECT_EQ(con.background(), 5);
     EXPECT_EQ(con.screen(), before);
     EXPECT_EQ(Amount(1, kCommon), 5000);
     EXPECT_EQ(Amount(9, kCommon), -750);

@@ -303,6 +303,7 @@ TEST_F(ChildrenScreenTest, RetrievalMarkerRecomputesOnly) {
   Amount(7, kAnnual) = 24;
   Amount(7, kMonthly) = 2;
   s.case_file.RetrievalMarker() = kRetrievalMarker;
+  con.SetColours(2, 5);  // recomputing leaves the colours alone
   const CellScreen before = con.screen();
   const bool pointer_was_visible = con.MouseVisible();
   for (double status : {kStatusDraw, kStatusStore}) {
@@ -311,6 +312,8 @@ TEST_F(ChildrenScreenTest, RetrievalMarkerRecomputesOnly) {
     s.screen_state(kDataColumn) = kAnnualCol;
     s.entry_text = "55";
     ChildrenScreen(s);
+    EXPECT_EQ(con.foreground(), 2);
+    EXPECT_EQ(con.background(), 5);
     EXPECT_EQ(con.screen(), before);
     EXPECT_EQ(Amount(1, kAnnual), 1200);  // nothing stored
     EXPECT_EQ(Amount(kChildrenTotalRow, kAnnual), 1224);

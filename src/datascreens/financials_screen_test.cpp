@@ -316,6 +316,7 @@ TEST_F(FinancialsScreenTest, RetrievalMarkerRecomputesOnly) {
   Amount(9, kHis, kAnnual) = 1200;  // an expense read with the wrong sign
   Amount(9, kHers, kMonthly) = 100;
   s.case_file.RetrievalMarker() = kRetrievalMarker;
+  con.SetColours(2, 5);  // recomputing leaves the colours alone
   const CellScreen before = con.screen();
   for (double status : {kStatusDraw, kStatusStore}) {
     s.screen_status = status;
@@ -324,6 +325,8 @@ TEST_F(FinancialsScreenTest, RetrievalMarkerRecomputesOnly) {
     s.entry_text = "5";
     s.menu_choice = 0;
     FinancialsScreen(s);
+    EXPECT_EQ(con.foreground(), 2);
+    EXPECT_EQ(con.background(), 5);
     EXPECT_EQ(con.screen(), before);
     EXPECT_EQ(Amount(2, kHis, kAnnual), 0);  // nothing stored or mirrored
     EXPECT_EQ(Amount(9, kHis, kAnnual), -1200);

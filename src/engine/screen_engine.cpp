@@ -314,15 +314,20 @@ bool EngineRun::Enter() {
       column_ = kPathColumn;
     }
   } else if (OnFileList()) {
-    std::string& entry = dir(row_ - 19 + column_);
+    const int slot = row_ - 19 + column_;
+    std::string& entry = dir(slot);
     if (!entry.empty()) {
       st_(kChosenColumn) = column_;
       st_(kChosenRow) = row_;
       st_(kJustChosen) = 1;
       if (entry.size() < kFileNameLength) entry.resize(kFileNameLength, ' ');
       s_.screen_status = kStatusFileChosen;
-      // A name typed on the list waits in its own slot for the save.
-      if (st_(kTypedOnList) != 0) std::swap(entry, dir(kDirTypedName));
+      // A name typed on the list waits in its own slot for the save; the
+      // real name behind a slot travels with its text.
+      if (st_(kTypedOnList) != 0) {
+        std::swap(entry, dir(kDirTypedName));
+        std::swap(dir.full_name(slot), dir.full_name(kDirTypedName));
+      }
       CallRoutine();
       s_.screen_status = kStatusConfirmed;
     }
@@ -365,12 +370,14 @@ void EngineRun::F5() {
   }
   if (row_ == kAlimonyScreenRow || row_ == kChildSupportScreenRow) {
     // Alimony and Child Support are single amounts with no WORK screen.
+    s_.console.MouseHide();
     if (row_ == kAlimonyScreenRow) {
       s_.console.WriteAt(kMessageRow, kMessageColumn, 27, 0, kNoAlimonyWork);
     } else {
       s_.console.WriteAt(kMessageRow, kMessageColumn, 26, 0, kSeeChildren);
     }
     s_.console.SetColours(7, 1);
+    s_.console.MouseShow();
     Highlight();
     return;
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "console/script_terminal.h"
@@ -29,16 +31,6 @@ class EngineTest : public testing::Test {
         data_column;
   }
 
-  // U, D, L, R: the arrow keys.
-  void Arrows(const std::string& moves) {
-    for (char m : moves) {
-      term.Key(m == 'U'   ? kScanUp
-               : m == 'D' ? kScanDown
-               : m == 'L' ? kScanLeft
-                          : kScanRight);
-    }
-  }
-
   // True when the engine was left; false when it still waited for a key
   // at the end of the script.
   bool Run() {
@@ -54,6 +46,13 @@ class EngineTest : public testing::Test {
   int CursorColumn() const { return s.screen_state(kNewColumn); }
   std::string Text(int row, int column, int length) const {
     return con.screen().RowBytes(row).substr(column - 1, length);
+  }
+  bool Colours(int row, int column, int length, int fg, int bg) const {
+    for (int c = column; c < column + length; ++c) {
+      const auto& cell = con.screen().at(row, c);
+      if (cell.fg != fg || cell.bg != bg) return false;
+    }
+    return true;
   }
 
   ScriptTerminal term;
@@ -399,6 +398,63 @@ TEST_F(EngineTest, F5ThreeTimesThenF7BackOnFederalIncomeTax) {
   EXPECT_EQ(con.screen().at(7, 45).bg, 7);
 }
 
+TEST_F(EngineTest, TaxScreensRoundTripShowsEachScreenAndReturns) {
+  On(kScreenFinancials);
+  EngineRun run(s);
+  run.Start();
+  for (int i = 0; i < 3; ++i) run.HandleKey(kScanDown, ExtendedKey(kScanDown));
+  const auto row_has = [this](int row, const std::string& text) {
+    return con.screen().RowBytes(row).find(text) != std::string::npos;
+  };
+  ASSERT_TRUE(row_has(7, "Federal Income Tax"));
+  run.HandleKey(kScanF5, ExtendedKey(kScanF5));
+  EXPECT_TRUE(row_has(2, "TAX YEAR"));
+  EXPECT_EQ(run.row(), 2);
+  run.HandleKey(kScanF5, ExtendedKey(kScanF5));
+  EXPECT_TRUE(row_has(3, "TAX TABLES"));
+  EXPECT_EQ(run.row(), 7);
+  EXPECT_EQ(run.column(), 20);
+  run.HandleKey(kScanF5, ExtendedKey(kScanF5));
+  EXPECT_TRUE(row_has(2, "TAX YEAR"));
+  run.HandleKey(kScanF7, ExtendedKey(kScanF7));
+  EXPECT_FALSE(row_has(2, "TAX YEAR"));
+  EXPECT_TRUE(row_has(7, "Federal Income Tax"));
+  EXPECT_EQ(run.row(), 7);
+  EXPECT_EQ(run.column(), 24);
+  EXPECT_TRUE(Colours(7, 24, 14, 1, 7));
+}
+
+TEST_F(EngineTest, WorkLinesCarriedBackWithF7) {
+  On(kScreenChildren);
+  EngineRun run(s);
+  run.Start();
+  run.HandleKey(kScanF5, ExtendedKey(kScanF5));  // WORK screen of "Food"
+  ASSERT_EQ(s.screen_state(kWorkCode), kWorkChildren);
+  run.HandleKey(kScanRight, ExtendedKey(kScanRight));
+  for (char c : std::string("100")) run.HandleKey(0, std::string(1, c));
+  EXPECT_EQ(Text(3, 42, 12), "      100.00");
+  EXPECT_TRUE(Colours(3, 42, 12, 1, 7));
+  run.HandleKey(kScanDown, ExtendedKey(kScanDown));
+  for (char c : std::string("50")) run.HandleKey(0, std::string(1, c));
+  term.Type("y");  // the carry-back question
+  run.HandleKey(kScanF7, ExtendedKey(kScanF7));
+  EXPECT_EQ(s.screen_state(kWorkCode), kWorkNone);
+  EXPECT_EQ(s.case_file.children_table(1, kAnnual, kDataLine), 150.0);
+  EXPECT_EQ(run.row(), 4);
+  EXPECT_EQ(run.column(), 42);
+  EXPECT_EQ(Text(4, 43, 13), "       150.00");
+  EXPECT_TRUE(Colours(4, 43, 13, 1, 7));
+  EXPECT_EQ(Text(12, 42, 14), "        150.00");
+}
+
+TEST_F(EngineTest, EscOnWorkScreenLeavesWithoutCarryBack) {
+  On(kScreenAssets);
+  term.Key(kScanF5).Key(kScanRight).Type("900").Key(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(s.case_file.assets_table(1, kCommon, 1), 900.0);
+  EXPECT_EQ(s.case_file.assets_table(1, kCommon, kDataLine), 0.0);
+}
+
 TEST_F(EngineTest, F5OnOtherRowsOpensItemizingWorkScreens) {
   const struct {
     int screen;
@@ -448,6 +504,66 @@ TEST_F(EngineTest, F1HelpRedrawsWithCursorOnSameCell) {
   EXPECT_EQ(CursorColumn(), 46);
   EXPECT_EQ(con.screen().at(12, 50).fg, 1);
   EXPECT_EQ(con.screen().at(12, 50).bg, 7);
+}
+
+TEST_F(EngineTest, F1HelpOnWorkScreenRedrawsThatWorkScreen) {
+  On(kScreenFinancials);
+  con.SetHotKey(HotKey::kF1, [&] {
+    con.SetColours(7, 0);
+    con.ClearScreen();
+    s.menu_choice = kMenuRedraw;
+  });
+  term.Key(kScanDown).Key(kScanDown).Key(kScanDown).Key(kScanF5);
+  term.Key(kScanDown).Key(kScanLeft).Key(kScanF1);
+  EXPECT_FALSE(Run());
+  EXPECT_NE(con.screen().RowBytes(2).find("TAX YEAR"), std::string::npos);
+  EXPECT_EQ(s.screen_state(kWorkCode), kWorkDeduction);
+  EXPECT_EQ(CursorRow(), 3);
+  EXPECT_EQ(CursorColumn(), 63);
+  EXPECT_TRUE(Colours(3, 68, 4, 1, 7));
+}
+
+TEST_F(EngineTest, HeldButtonActsAtReleaseAndKeepsKeysTyped) {
+  On(kScreenFinancials);
+  // Pressed over one cell, released over another, a digit typed between.
+  term.Event(InputEvent::Mouse(false, true, 220, 24));
+  term.Type("5");
+  term.Event(InputEvent::Mouse(false, false, 420, 64));
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(CursorRow(), 9);
+  EXPECT_EQ(CursorColumn(), 52);
+  EXPECT_EQ(s.entry_text, "5");
+  EXPECT_EQ(s.case_file.financials_table(6, kHers, kAnnual, kDataLine), -5.0);
+}
+
+TEST_F(EngineTest, F7AndF5WithNothingBehindThemKeepTheCursor) {
+  const struct {
+    int screen;
+    int work;
+    int key;
+  } kCases[] = {
+      {kScreenChildren, kWorkNone, kScanF7},
+      {kScreenRetrieveBox, kWorkNone, kScanF7},
+      {kScreenRetrieveBox, kWorkNone, kScanF5},
+      {kScreenAssets, kWorkAssets, kScanF5},
+  };
+  for (const auto& c : kCases) {
+    ScriptTerminal t;
+    Console console(t);
+    Shared sh(console);
+    PutRowLabels(sh.case_file);
+    sh.screen_state(kScreen) = c.screen;
+    sh.screen_state(kWorkCode) = c.work;
+    sh.screen_state(kDataRow) = sh.screen_state(kSavedDataRow) = 11;
+    t.Key(kScanDown).Key(c.key);
+    EXPECT_THROW(ScreenEngine(sh), ScriptEnded);
+    const Grid g = GridFor(c.screen, c.work);
+    EXPECT_EQ(sh.screen_state(kWorkCode), c.work);
+    EXPECT_EQ(sh.screen_state(kNewColumn),
+              IsFileBox(c.screen) ? 20 : g.initial_column);
+    EXPECT_EQ(sh.screen_state(kNewRow),
+              IsFileBox(c.screen) ? 10 : g.initial_row + 1);
+  }
 }
 
 TEST_F(EngineTest, FileBoxCountsKeysTypedOnFileList) {
@@ -506,6 +622,7 @@ TEST_F(EngineTest, FileBoxTypedNameWaitsInItsSlot) {
   run.HandleClick(72, 96);  // (13, 10)
   s.dir_listing(kDirFirstFile) = "OLD";
   s.dir_listing(kDirTypedName) = "";
+  s.dir_listing.full_name(kDirTypedName) = "a long directory name";
   s.screen_state(kTypedOnList) = 0;
   run.HandleKey(0, "n");
   EXPECT_EQ(s.screen_state(kTypedOnList), 1);
@@ -515,6 +632,8 @@ TEST_F(EngineTest, FileBoxTypedNameWaitsInItsSlot) {
   std::string padded = on_list;
   padded.resize(8, ' ');
   EXPECT_EQ(s.dir_listing(kDirTypedName), padded);
+  EXPECT_EQ(s.dir_listing.full_name(kDirTypedName), "");
+  EXPECT_EQ(s.dir_listing.full_name(kDirFirstFile), "a long directory name");
 }
 
 TEST_F(EngineTest, FileBoxEnterOnSubdirectoryGoesToPathField) {
@@ -526,6 +645,56 @@ TEST_F(EngineTest, FileBoxEnterOnSubdirectoryGoesToPathField) {
   s.dir_listing(kDirFirstSubdir).clear();
   EXPECT_TRUE(run.HandleKey(kKeyEnter, "\r"));
   EXPECT_EQ(run.column(), 62);  // an empty entry leads nowhere
+}
+
+// A directory of its own for one test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    path_ =
+        std::filesystem::temp_directory_path() /
+        ("halvero_engine_" +
+         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST_F(EngineTest, FileBoxPickFileAndCodewordThroughRealListing) {
+  TempDir dir;
+  std::ofstream(dir.path() / "CASE.ATT") << "x";
+  On(kScreenRetrieveBox);
+  s.dir_listing(kDirPath) = dir.path().string();
+  term.Key(kScanDown).Key(kScanDown).Key(kScanLeft).Key(kKeyEnter);
+  term.Type("abc").Key(kKeyEnter);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(s.screen_status, kStatusConfirmed);
+  EXPECT_EQ(s.dir_listing(kDirChosenName), "CASE    ");
+  EXPECT_EQ(s.dir_listing(kDirCodeword), "abc");
+  EXPECT_EQ(s.screen_state(kTypedOnList), 0);
+  // The codeword is written white on white only.
+  const std::size_t at = con.screen().RowBytes(10).find("abc");
+  if (at != std::string::npos) {
+    EXPECT_TRUE(Colours(10, static_cast<int>(at) + 1, 3, 7, 7));
+  }
+}
+
+TEST_F(EngineTest, FileBoxNameTypedOnListWaitsForSave) {
+  TempDir dir;
+  On(kScreenSaveBox);
+  s.dir_listing(kDirPath) = dir.path().string();
+  term.Key(kScanDown).Key(kScanDown).Key(kScanLeft).Type("new");
+  term.Key(kKeyEnter).Type("pw").Key(kKeyEnter);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(s.screen_status, kStatusConfirmed);
+  EXPECT_EQ(s.screen_state(kTypedOnList), 3);
+  EXPECT_EQ(s.dir_listing(kDirTypedName), "NEW     ");
+  EXPECT_EQ(s.dir_listing(kDirCodeword), "pw");
 }
 
 TEST_F(EngineTest, FileBoxCodewordEnterWithCodewordConfirms) {

@@ -35,6 +35,7 @@ import tempfile
 import termios
 import threading
 import time
+import unicodedata
 import unittest
 
 _sessions = 0
@@ -67,6 +68,11 @@ def narrow(text):
         else:
             out.append(ch)
     return "".join(out)
+
+
+def display_width(ch):
+    """Terminal columns a character takes: 2 for fullwidth and wide ones."""
+    return 2 if unicodedata.east_asian_width(ch) in ("F", "W") else 1
 
 
 def _unique_name(prefix):
@@ -108,6 +114,22 @@ class TimeoutError_(AssertionError):
     pass
 
 
+# Runs argv[2:] and writes its exit status (negative: the signal that ended
+# it) to argv[1]. Ignores the terminal's signals itself, after the start, so
+# the program sees them as it would under a shell.
+_KEEPER = """
+import signal, subprocess, sys
+child = subprocess.Popen(sys.argv[2:])
+for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+    signal.signal(s, signal.SIG_IGN)
+code = child.wait()
+with open(sys.argv[1] + ".tmp", "w") as f:
+    f.write(str(code))
+import os
+os.rename(sys.argv[1] + ".tmp", sys.argv[1])
+"""
+
+
 class TmuxSession:
     """The program in a detached tmux window of width x height."""
 
@@ -131,9 +153,13 @@ class TmuxSession:
         self._env.pop("TMUX", None)
         if env:
             self._env.update(env)
+        # tmux is slow (and not always sure) to learn a pane's exit status,
+        # so a small keeper process runs the program and writes it down.
+        self._status_file = os.path.join(self._dir.name, "exit-status")
         self._tmux("-f", conf, "new-session", "-d", "-x", str(width),
                    "-y", str(height), "-s", self.target, "-c",
-                   self._dir.name, "--", binary, *args)
+                   self._dir.name, "--", sys.executable, "-c", _KEEPER,
+                   self._status_file, binary, *args)
 
     # -- plumbing --
     def _tmux(self, *args, check=True):
@@ -209,6 +235,16 @@ class TmuxSession:
                                     % (text, timeout, joined))
             time.sleep(0.05)
 
+    def column_of(self, text, row):
+        """The 1-based terminal column where `text` starts on `row` (1-based),
+        counting a fullwidth character as two columns; None if not there."""
+        line = self.screen()[row - 1]
+        narrowed = narrow(line)
+        index = narrowed.find(text)
+        if index < 0:
+            return None
+        return 1 + sum(display_width(ch) for ch in line[:index])
+
     def row_of(self, text):
         """The 1-based row showing `text`, or None."""
         for i, row in enumerate(self.screen(), 1):
@@ -222,20 +258,32 @@ class TmuxSession:
                           fmt).strip()
 
     def pid(self):
-        return int(self._pane("#{pane_pid}"))
+        """The program's process id (a child of the keeper in the pane)."""
+        keeper = int(self._pane("#{pane_pid}"))
+        deadline = time.time() + 5.0
+        while time.time() < deadline:
+            path = "/proc/%d/task/%d/children" % (keeper, keeper)
+            with open(path) as f:
+                children = f.read().split()
+            if children:
+                return int(children[0])
+            time.sleep(0.02)
+        raise TimeoutError_("the program did not start")
 
     def running(self):
-        return self._pane("#{pane_dead}") != "1"
+        return not os.path.exists(self._status_file)
 
     def wait_exit(self, timeout=5.0):
-        """Waits for the program to end; returns its exit status."""
+        """Waits for the program to end; returns its exit status (negative:
+        ended by that signal)."""
         deadline = time.time() + timeout
         while self.running():
             if time.time() > deadline:
                 raise TimeoutError_("still running after %.1f s; screen:\n%s"
                                     % (timeout, self.text()))
             time.sleep(0.05)
-        return int(self._pane("#{pane_dead_status}") or -1)
+        with open(self._status_file) as f:
+            return int(f.read())
 
 
 class PtySession:

@@ -2,7 +2,6 @@
 terminal that is given back however the run ends."""
 
 import os
-import signal
 import subprocess
 import sys
 import unittest
@@ -44,6 +43,7 @@ class ArgumentsTest(unittest.TestCase):
 class TerminalGivenBackTest(unittest.TestCase):
     def test_f9_at_the_opening_screen(self):
         with harness.PtySession(BINARY) as p:
+            p.wait_output("ＨＡＬＶＥＲＯ．ＥＸＥ")
             p.press("F9")
             self.assertEqual(p.wait_exit(), 0)
             self.assertEqual(p.restore_problems(), [])
