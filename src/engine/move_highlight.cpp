@@ -256,9 +256,10 @@ void FileBoxCell(Shared& s, int row, int column, bool current) {
   } else if (row >= 12 && row <= 22) {
     Put(s, row, column, c, FormatUsing(kName8, dir(row - 9 + index * 10)));
   } else if (row == 10 && st(kJustChosen) != 0) {
-    // White on white, so the codeword stays unreadable.
+    // A blank white field: the codeword's characters never reach the
+    // screen, where a copy of the terminal's text would reveal them.
     Put(s, row, st(kCursorColumns + 1), Colours{7, 7},
-        FormatUsing(kCodeword10, dir(kDirCodeword)));
+        FormatUsing(kCodeword10, std::string_view()));
   }
 }
 

@@ -200,8 +200,12 @@ TEST_F(MoveHighlightTest, FileBoxCells) {
   EXPECT_EQ(Text(10, 20, 10), std::string(10, ' '));
   s.screen_state(kJustChosen) = 1;
   Move(8, 62, 10, 20);
-  EXPECT_EQ(Text(10, 20, 10), "TuLiP     ");
+  // The field is drawn, but no character of the codeword reaches the screen.
+  EXPECT_EQ(Text(10, 20, 10), std::string(10, ' '));
   EXPECT_TRUE(Colours(10, 20, 10, 7, 7));
+  for (int r = 1; r <= 25; ++r) {
+    EXPECT_EQ(con.screen().RowText(r).find("TuLiP"), std::string::npos) << r;
+  }
 }
 
 TEST_F(MoveHighlightTest, ColumnOutsideGridDrawsNothing) {

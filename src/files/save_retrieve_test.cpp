@@ -203,6 +203,18 @@ TEST_F(SaveRetrieveTest, FailedSaveShowsAMessageAndLosesNothing) {
     EXPECT_TRUE(s_.case_file == in_memory);
   }
   EXPECT_EQ(FileBytes("plain"), "a file, not a directory");
+
+  // A directory in the way of the file: nothing replaces it.
+  MakeDir("BUSY.ATT");
+  Box(kScreenSaveBox, {});
+  TypeName(4, "BUSY");
+  s_.case_file = in_memory;
+  term_.Type(" ");
+  EXPECT_FALSE(SaveOrRetrieve(s_));
+  EXPECT_EQ(Cells(10, 8, 55),
+            " File not saved: the disk could not be written.        ");
+  EXPECT_TRUE(fs::is_directory(dir_ / "BUSY.ATT"));
+  EXPECT_TRUE(s_.case_file == in_memory);
 }
 
 TEST_F(SaveRetrieveTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {

@@ -112,8 +112,9 @@ void RecomputeFinancials(CaseFile& c) {
 void MirrorTransfer(CaseFile& c, int row, int party) {
   const int other = party == kHis ? kHers : kHis;
   for (int p = kAnnual; p <= kMonthly; ++p) {
+    // 0 - x, not -x: a zero entered must not come back as -0 in the file.
     c.financials_table(row, other, p, kDataLine) =
-        -c.financials_table(row, party, p, kDataLine);
+        0.0 - c.financials_table(row, party, p, kDataLine);
   }
 }
 

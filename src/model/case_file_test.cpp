@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace halvero {
 namespace {
 
@@ -72,6 +74,9 @@ TEST(CaseFileTest, TransferIsMirroredOntoTheOtherParty) {
   MirrorTransfer(c, 2, kHers);
   EXPECT_EQ(c.financials_table(2, kHis, kAnnual, kDataLine), -300);
   EXPECT_EQ(c.financials_table(2, kHis, kMonthly, kDataLine), -25);
+  c.financials_table(3, kHis, kAnnual, kDataLine) = 0;
+  MirrorTransfer(c, 3, kHis);
+  EXPECT_FALSE(std::signbit(c.financials_table(3, kHers, kAnnual, kDataLine)));
 }
 
 TEST(CaseFileTest, WorkLineCountsTakeTheHighestNonZeroLine) {
