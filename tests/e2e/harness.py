@@ -114,6 +114,9 @@ class TimeoutError_(AssertionError):
     pass
 
 
+# The prompt of the interactive shell of TmuxSession(shell=True).
+SHELL_PROMPT = "halvero-shell>"
+
 # Runs argv[2:] and writes its exit status (negative: the signal that ended
 # it) to argv[1]. Ignores the terminal's signals itself, after the start, so
 # the program sees them as it would under a shell.
@@ -134,7 +137,9 @@ class TmuxSession:
     """The program in a detached tmux window of width x height."""
 
     def __init__(self, binary, width=80, height=25, term="tmux-256color",
-                 args=(), env=None):
+                 args=(), env=None, shell=False):
+        """shell=True starts the program from an interactive bash in the
+        window instead (then wait_exit() does not apply)."""
         self.binary = binary
         self.width = width
         self.height = height
@@ -156,10 +161,25 @@ class TmuxSession:
         # tmux is slow (and not always sure) to learn a pane's exit status,
         # so a small keeper process runs the program and writes it down.
         self._status_file = os.path.join(self._dir.name, "exit-status")
+        if shell:
+            # An interactive shell with job control, as a user has it: the
+            # program is started from its prompt (Ctrl-Z needs a shell).
+            self._env["PS1"] = SHELL_PROMPT + " "
+            command = ["bash", "--norc", "--noprofile", "-i"]
+        else:
+            command = [sys.executable, "-c", _KEEPER, self._status_file,
+                       binary, *args]
         self._tmux("-f", conf, "new-session", "-d", "-x", str(width),
                    "-y", str(height), "-s", self.target, "-c",
-                   self._dir.name, "--", sys.executable, "-c", _KEEPER,
-                   self._status_file, binary, *args)
+                   self._dir.name, "--", *command)
+        if shell:
+            try:
+                self.wait_for(SHELL_PROMPT)
+            except BaseException:
+                self.close()
+                raise
+            self.type(" ".join([binary, *args]))
+            self.press("Enter")
 
     # -- plumbing --
     def _tmux(self, *args, check=True):

@@ -115,6 +115,22 @@ class MainMenuTest(unittest.TestCase):
                 self.assertEqual(p.wait_exit(), code)
                 self.assertEqual(p.restore_problems(), [])
 
+    def test_ctrl_z_gives_the_shell_its_terminal_and_fg_redraws(self):
+        with harness.TmuxSession(BINARY, shell=True) as s:
+            to_main_menu(s)
+            s.press("C-z")
+            rows = s.wait_for("Stopped")
+            # The shell's own screen is back: the alternate screen was left.
+            self.assertNotIn(MAIN_MENU, "\n".join(rows))
+            s.type("fg")
+            s.press("Enter")
+            s.wait_for(MAIN_MENU)
+            s.press("E")
+            s.wait_for(harness.SHELL_PROMPT)
+            s.type("echo status=$?")
+            s.press("Enter")
+            s.wait_for("status=0")
+
     def test_ctrl_c_ends_the_run_like_sigint(self):
         with harness.PtySession(BINARY) as p:
             p.wait_output("ＨＡＬＶＥＲＯ．ＥＸＥ")
