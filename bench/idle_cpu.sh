@@ -47,13 +47,23 @@ cpu_ticks() {  # utime + stime; the command name may hold spaces, so count
   sed 's/.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}'
 }
 
+# utime + stime count whole clock ticks; schedstat has the time on a
+# processor in nanoseconds, for a figure below one tick.
+run_ns() { awk '{print $1}' "/proc/$pid/schedstat"; }
+
 before=$(cpu_ticks)
+before_ns=$(run_ns)
 sleep "$seconds"
 after=$(cpu_ticks)
+after_ns=$(run_ns)
 t send-keys -t idle F9
 
-awk -v b="$before" -v a="$after" -v hz="$ticks" -v s="$seconds" 'BEGIN {
+awk -v b="$before" -v a="$after" -v hz="$ticks" -v s="$seconds" \
+    -v bn="$before_ns" -v an="$after_ns" 'BEGIN {
   used = (a - b) / hz
-  printf "idle in the main menu for %d s: %.3f CPU seconds, %.3f%% of one core\n",
+  printf "idle in the main menu for %d s: %.3f CPU seconds (utime+stime), %.3f%% of one core\n",
          s, used, 100 * used / s
+  ns = (an - bn) / 1e9
+  printf "time on a processor (schedstat): %.6f s, %.4f%% of one core\n",
+         ns, 100 * ns / s
 }'
