@@ -231,8 +231,18 @@ CursesColours MapPcColours(int fg, int bg, int colours) {
   return out;
 }
 
-std::string WideCellText(unsigned char code) {
-  if (code >= ' ' && code <= '~') return FullwidthOf(code);
+bool HasFullwidthGlyphs(const char* term) {
+  if (term == nullptr) return true;
+  const std::string_view name(term);
+  return !(name == "linux" || name.starts_with("linux-") || name == "vt100" ||
+           name == "vt220" || name == "dumb");
+}
+
+std::string WideCellText(unsigned char code, bool fullwidth) {
+  if (code >= ' ' && code <= '~') {
+    if (!fullwidth) return std::string{static_cast<char>(code), ' '};
+    return FullwidthOf(code);
+  }
   const std::string glyph = kCp437ToUtf8[code];
   if (code >= 179 && code <= 218) {
     const char arm = kBoxLeftArm[code - 179];
@@ -292,6 +302,7 @@ NcursesTerminal::NcursesTerminal() {
   }
   set_term(g_screen);
   g_active = 1;
+  fullwidth_ = HasFullwidthGlyphs(std::getenv("TERM"));
   cbreak();  // Ctrl-C and Ctrl-Z keep their signals
   noecho();
   nonl();
@@ -383,8 +394,8 @@ void NcursesTerminal::DrawCell(int row, int column, int width,
   } else if ((cell.bg & 7) != 0) {
     attrs |= A_REVERSE;  // a monochrome terminal still shows the highlight
   }
-  const std::wstring glyphs =
-      WideOf(width == 40 ? WideCellText(cell.ch) : kCp437ToUtf8[cell.ch]);
+  const std::wstring glyphs = WideOf(
+      width == 40 ? WideCellText(cell.ch, fullwidth_) : kCp437ToUtf8[cell.ch]);
   int x = width == 40 ? (column - 1) * 2 : column - 1;
   for (wchar_t wc : glyphs) {
     const wchar_t text[2] = {wc, L'\0'};

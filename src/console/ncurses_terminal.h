@@ -28,8 +28,13 @@ CursesColours MapPcColours(int fg, int bg, int colours);
 
 // What one cell of the 40-column opening screen shows over the two terminal
 // columns it covers, as UTF-8: ASCII in its fullwidth form, shades and blocks
-// twice, box pieces stretched (their left arm drawn in the left half).
-std::string WideCellText(unsigned char code);
+// twice, box pieces stretched (their left arm drawn in the left half). A
+// terminal without fullwidth glyphs (the Linux console's fonts have none)
+// gets the ASCII character followed by a space instead.
+std::string WideCellText(unsigned char code, bool fullwidth = true);
+
+// Whether the terminal type can show fullwidth characters.
+bool HasFullwidthGlyphs(const char* term);
 
 // The lines shown instead of the program's screen while the window is
 // smaller than 80 x 25, wrapped to `columns`.
@@ -83,7 +88,8 @@ class NcursesTerminal : public Terminal {
   bool message_shown_ = false;  // the too-small message is on the terminal
   int empty_reads_ = 0;
   bool mouse_ = false;
-  bool own_sgr_mode_ = false;  // 1006 written by us, reports parsed by us
+  bool own_sgr_mode_ = false;
+  bool fullwidth_ = true;  // 1006 written by us, reports parsed by us
   std::deque<Raw> pending_;
   std::deque<InputEvent> events_;
   std::map<int, int> pairs_;

@@ -83,6 +83,19 @@ TEST(NcursesTerminalTest, FortyColumnCellsFillTwoTerminalColumns) {
   EXPECT_EQ(title, "ＨＡＬＶＥＲＯ．ＥＸＥ");
 }
 
+TEST(NcursesTerminalTest, FortyColumnCellsWithoutFullwidthGlyphs) {
+  // The Linux console: ASCII spread out with spaces, the rest as before.
+  EXPECT_EQ(WideCellText('H', false), "H ");
+  EXPECT_EQ(WideCellText(' ', false), "  ");
+  EXPECT_EQ(WideCellText(176, false), "░░");
+  EXPECT_EQ(WideCellText(183, false), "─╖");
+  EXPECT_FALSE(HasFullwidthGlyphs("linux"));
+  EXPECT_FALSE(HasFullwidthGlyphs("linux-16color"));
+  EXPECT_TRUE(HasFullwidthGlyphs("xterm-256color"));
+  EXPECT_TRUE(HasFullwidthGlyphs("tmux-256color"));
+  EXPECT_TRUE(HasFullwidthGlyphs("screen-256color"));
+}
+
 TEST(NcursesTerminalTest, TooSmallMessageNamesTheSizeNeeded) {
   const std::vector<std::string> lines = TooSmallMessage(80, 24);
   ASSERT_FALSE(lines.empty());

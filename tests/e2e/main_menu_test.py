@@ -89,7 +89,10 @@ class MainMenuTest(unittest.TestCase):
         for term, down in downs.items():
             with self.subTest(term=term), \
                     harness.PtySession(BINARY, term=term) as p:
-                p.wait_output("ＨＡＬＶＥＲＯ．ＥＸＥ")
+                # The Linux console has no fullwidth glyphs: the 40-column
+                # title is spread out with spaces there.
+                p.wait_output("H A L V E R O . E X E" if term == "linux"
+                              else "ＨＡＬＶＥＲＯ．ＥＸＥ")
                 p.press("Enter")
                 p.wait_output("marital finances")
                 p.send(b"\n")  # Enter as LF counts as Enter too
