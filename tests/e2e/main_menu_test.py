@@ -153,6 +153,13 @@ class MainMenuTest(unittest.TestCase):
             s.press("F9")
             self.assertEqual(s.wait_exit(), 0)
 
+    def test_keys_still_reach_the_program_while_the_window_is_too_small(self):
+        # F9 ends the run even while only the message is shown.
+        with harness.TmuxSession(BINARY, height=24) as s:
+            s.wait_for("80 columns by 25 rows")
+            s.press("F9")
+            self.assertEqual(s.wait_exit(), 0)
+
     def test_shrinking_and_growing_the_window_redraws_the_menu(self):
         with harness.TmuxSession(BINARY) as s:
             to_main_menu(s)
