@@ -215,6 +215,11 @@ void EngineRun::Store() {
 void EngineRun::MoveVertical(int number) {
   SetPrevious();
   const bool down = number == kScanDown;
+  // The codeword field stands in the second list column; leaving it up or
+  // down goes back to the first column, where the path and the first file are.
+  if (InFileBox() && row_ == kCodewordRow && column_ == kCodewordColumn) {
+    column_ = kPathColumn;
+  }
   row_ += down ? 1 : -1;
   if (row_ > grid_.last_row) row_ = grid_.first_row;
   if (row_ < grid_.first_row) row_ = grid_.last_row;

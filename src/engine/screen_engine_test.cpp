@@ -120,15 +120,16 @@ const MoveCase kMoves[] = {
     {"file box sub-directories Left to path", kScreenRetrieveBox, 0, "RL", 8,
      10},
     {"file box path Down to codeword", kScreenRetrieveBox, 0, "D", 10, 20},
-    {"file box codeword Down to file list", kScreenRetrieveBox, 0, "DD", 13,
+    {"file box codeword Down to first file", kScreenRetrieveBox, 0, "DD", 13,
+     10},
+    {"file box codeword Up to path", kScreenRetrieveBox, 0, "DU", 8, 10},
+    {"file box file list Up to codeword", kScreenRetrieveBox, 0, "DDRU", 10,
      20},
-    {"file box file list Up to codeword", kScreenRetrieveBox, 0, "DDLU", 10,
-     20},
-    {"file box Right from last file column", kScreenSaveBox, 0, "DDRRRR", 13,
+    {"file box Right from last file column", kScreenSaveBox, 0, "DDRRRRR", 13,
      62},
-    {"file box Right from sub-directories wraps", kScreenSaveBox, 0, "DDRRRRR",
+    {"file box Right from sub-directories wraps", kScreenSaveBox, 0, "DDRRRRRR",
      13, 10},
-    {"file box bottom row right half", kScreenSaveBox, 0, "DDRRDDDDDDDDDD", 23,
+    {"file box bottom row right half", kScreenSaveBox, 0, "DDRRRDDDDDDDDDD", 23,
      62},
     {"file box bottom row left half", kScreenSaveBox, 0, "DDDDDDDDDDDD", 23,
      10},
@@ -579,14 +580,13 @@ TEST_F(EngineTest, FileBoxEnterOnFileThenEmptyCodewordConfirms) {
   On(kScreenRetrieveBox);
   s.dir_listing(kDirFirstFile) = "SAMPLE";
   // A first listing replaces the names; put them back once the box is up.
-  term.Key(kScanDown).Key(kScanDown).Key(kScanLeft);  // (13, 10)
+  term.Key(kScanDown).Key(kScanDown);  // (13, 10)
   EngineRun run(s);
   run.Start();
   s.dir_listing(kDirFirstFile) = "SAMPLE";
   s.dir_listing(kDirCodeword).clear();
   run.HandleKey(kScanDown, ExtendedKey(kScanDown));
   run.HandleKey(kScanDown, ExtendedKey(kScanDown));
-  run.HandleKey(kScanLeft, ExtendedKey(kScanLeft));
   ASSERT_EQ(run.row(), 13);
   ASSERT_EQ(run.column(), 10);
   EXPECT_TRUE(run.HandleKey(kKeyEnter, "\r"));
@@ -670,7 +670,7 @@ TEST_F(EngineTest, FileBoxPickFileAndCodewordThroughRealListing) {
   std::ofstream(dir.path() / "CASE.ATT") << "x";
   On(kScreenRetrieveBox);
   s.dir_listing(kDirPath) = dir.path().string();
-  term.Key(kScanDown).Key(kScanDown).Key(kScanLeft).Key(kKeyEnter);
+  term.Key(kScanDown).Key(kScanDown).Key(kKeyEnter);
   term.Type("abc").Key(kKeyEnter);
   EXPECT_TRUE(Run());
   EXPECT_EQ(s.screen_status, kStatusConfirmed);
@@ -688,7 +688,7 @@ TEST_F(EngineTest, FileBoxNameTypedOnListWaitsForSave) {
   TempDir dir;
   On(kScreenSaveBox);
   s.dir_listing(kDirPath) = dir.path().string();
-  term.Key(kScanDown).Key(kScanDown).Key(kScanLeft).Type("new");
+  term.Key(kScanDown).Key(kScanDown).Type("new");
   term.Key(kKeyEnter).Type("pw").Key(kKeyEnter);
   EXPECT_TRUE(Run());
   EXPECT_EQ(s.screen_status, kStatusConfirmed);

@@ -35,12 +35,12 @@ class SaveRetrieveTest(unittest.TestCase):
     def first_file_cell(self, s, box_title):
         """Opens the box and puts the cursor on the first *.ATT cell."""
         s.wait_for(box_title)
-        # Path field, codeword row, file list (second column), first column.
-        s.press("Down", "Down", "Left")
+        # Path field, codeword field, first file of the list.
+        s.press("Down", "Down")
 
     def end_with_f9(self, s):
         s.press("F9")
-        self.assertIn(s.wait_exit(), (0, -1))
+        self.assertEqual(s.wait_exit(), 0)
 
     def test_case_saved_in_one_run_is_retrieved_in_the_next(self):
         keep = tempfile.mkdtemp(prefix="halvero-saved-")

@@ -40,9 +40,7 @@ class TaxEstimateTest(unittest.TestCase):
 
     def end_with_f9(self, s):
         s.press("F9")
-        # tmux does not always learn the exit status of a pane (it then
-        # reports -1); that the program ends is what is checked here.
-        self.assertIn(s.wait_exit(), (0, -1))
+        self.assertEqual(s.wait_exit(), 0)
 
     def test_single_earner_estimate_carried_back(self):
         with harness.TmuxSession(BINARY) as s:
