@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/script_terminal.h"
+#include "datascreens/data_screen_fixture.h"
 
 namespace halvero {
 namespace {
@@ -17,40 +18,16 @@ constexpr int kHersCol = 63;
 constexpr int kRealEstate = 11;  // screen rows
 constexpr int kMortgages = 18;
 
-class AssetsScreenTest : public testing::Test {
+class AssetsScreenTest : public DataScreenFixture {
  protected:
-  AssetsScreenTest() {
-    PutRowLabels(s.case_file);
-    s.screen_state(kCursorColumns) = kCommonCol;
-    s.screen_state(kCursorColumns + 1) = kHisCol;
-    s.screen_state(kCursorColumns + 2) = kHersCol;
-    s.screen_state(kDataColumn) = kCommonCol;
-    s.screen_state(kCursorRow) = kRealEstate;
-  }
-
-  void Draw() {
-    s.screen_status = kStatusDraw;
-    AssetsScreen(s);
-  }
-
-  void Store(int screen_row, int column, const std::string& text) {
-    s.screen_state(kCursorRow) = screen_row;
-    s.screen_state(kDataColumn) = column;
-    s.entry_text = text;
-    s.screen_status = kStatusStore;
-    AssetsScreen(s);
-  }
+  AssetsScreenTest()
+      : DataScreenFixture(AssetsScreen, {kCommonCol, kHisCol, kHersCol},
+                          kRealEstate) {}
 
   double& Amount(int row, int owner) {
     return s.case_file.assets_table(row, owner, kDataLine);
   }
-  std::string Row(int r) const { return con.screen().RowText(r); }
-  const halvero::Cell& At(int r, int c) const { return con.screen().at(r, c); }
   std::string Bar(int cells) const { return Cp437ToUtf8(Glyphs(254, cells)); }
-
-  ScriptTerminal term;
-  Console con{term};
-  Shared s{con};
 };
 
 TEST_F(AssetsScreenTest, FullRedrawOfAnEmptyCase) {

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/script_terminal.h"
+#include "datascreens/data_screen_fixture.h"
 
 namespace halvero {
 namespace {
@@ -17,41 +18,14 @@ namespace {
 constexpr int kAnnualCol = 42;
 constexpr int kMonthlyCol = 57;
 
-class ChildrenScreenTest : public testing::Test {
+class ChildrenScreenTest : public DataScreenFixture {
  protected:
-  ChildrenScreenTest() {
-    PutRowLabels(s.case_file);
-    // The grid the engine writes for the children's screen.
-    s.screen_state(kCursorColumns) = kAnnualCol;
-    s.screen_state(kCursorColumns + 1) = kMonthlyCol;
-    s.screen_state(kDataColumn) = kAnnualCol;
-    s.screen_state(kCursorRow) = 4;
-  }
-
-  void Draw() {
-    s.screen_status = kStatusDraw;
-    ChildrenScreen(s);
-  }
-
-  // What the engine does after a key typed into the cell at screen_row,
-  // column: the whole text so far is handed over with ScreenStatus 0.
-  void Store(int screen_row, int column, const std::string& text) {
-    s.screen_state(kCursorRow) = screen_row;
-    s.screen_state(kDataColumn) = column;
-    s.entry_text = text;
-    s.screen_status = kStatusStore;
-    ChildrenScreen(s);
-  }
+  ChildrenScreenTest()
+      : DataScreenFixture(ChildrenScreen, {kAnnualCol, kMonthlyCol}, 4) {}
 
   double& Amount(int row, int period) {
     return s.case_file.children_table(row, period, kDataLine);
   }
-  std::string Row(int r) const { return con.screen().RowText(r); }
-  const halvero::Cell& At(int r, int c) const { return con.screen().at(r, c); }
-
-  ScriptTerminal term;
-  Console con{term};
-  Shared s{con};
 };
 
 TEST_F(ChildrenScreenTest, FullRedrawOfAnEmptyCase) {

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/script_terminal.h"
+#include "datascreens/data_screen_fixture.h"
 
 namespace halvero {
 namespace {
@@ -20,43 +21,20 @@ constexpr int kAlimony = 5;
 constexpr int kChildSupport = 6;
 constexpr int kFood = 17;
 
-class FinancialsScreenTest : public testing::Test {
+class FinancialsScreenTest : public DataScreenFixture {
  protected:
-  FinancialsScreenTest() {
-    PutRowLabels(s.case_file);
-    s.screen_state(kCursorColumns) = kHisAnnualCol;
-    s.screen_state(kCursorColumns + 1) = kHisMonthlyCol;
-    s.screen_state(kCursorColumns + 2) = kHersAnnualCol;
-    s.screen_state(kCursorColumns + 3) = kHersMonthlyCol;
-    s.screen_state(kDataColumn) = kHisAnnualCol;
-    s.screen_state(kCursorRow) = kSalary;
-  }
-
-  void Draw() {
-    s.screen_status = kStatusDraw;
-    FinancialsScreen(s);
-  }
-
-  void Store(int screen_row, int column, const std::string& text) {
-    s.screen_state(kCursorRow) = screen_row;
-    s.screen_state(kDataColumn) = column;
-    s.entry_text = text;
-    s.screen_status = kStatusStore;
-    FinancialsScreen(s);
-  }
+  FinancialsScreenTest()
+      : DataScreenFixture(
+            FinancialsScreen,
+            {kHisAnnualCol, kHisMonthlyCol, kHersAnnualCol, kHersMonthlyCol},
+            kSalary) {}
 
   double& Amount(int row, int party, int period) {
     return s.case_file.financials_table(row, party, period, kDataLine);
   }
-  std::string Row(int r) const { return con.screen().RowText(r); }
-  const halvero::Cell& At(int r, int c) const { return con.screen().at(r, c); }
   static std::string Cells(int code, int count) {
     return Cp437ToUtf8(Glyphs(code, count));
   }
-
-  ScriptTerminal term;
-  Console con{term};
-  Shared s{con};
 };
 
 TEST_F(FinancialsScreenTest, FullRedrawOfAnEmptyCase) {
