@@ -6,7 +6,9 @@ set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
 for pkg in cmake g++ make libncurses-dev libgtest-dev libgmock-dev \
-           libbenchmark-dev python3 clang tmux; do
+           libbenchmark-dev python3 clang tmux libcups2-dev libhpdf-dev \
+           libcli11-dev nlohmann-json3-dev cups-daemon cups-client \
+           poppler-utils; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 # libFuzzer ships with clang's runtime package.

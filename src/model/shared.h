@@ -105,6 +105,16 @@ struct Shared {
   MenuBoxColours menu_box_colours;
   DirListing dir_listing;
   int mouse_reset_result = 0;
+
+  // The outcome of the last action (saved, retrieved, where a report went),
+  // shown on row 24 of the main menu until the next key; empty for none.
+  std::string status_line;
+  // Full path of the case file last saved or retrieved in this run, empty
+  // before; reports written to files are named after it.
+  std::string case_path;
+  // Where reports go: empty for a text file and a PDF in the current
+  // directory, "cups" or "cups:QUEUE", or a device path.
+  std::string printer;
 };
 
 }  // namespace halvero
