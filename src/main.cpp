@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "console/console.h"
 #include "console/ncurses_terminal.h"
@@ -14,23 +15,39 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: halvero [--help | --version]\n"
-    "Runs HALVERO full screen in this terminal (80 x 25 or larger).\n";
+    "usage: halvero [--help | --version] [--printer DEST]\n"
+    "Runs HALVERO full screen in this terminal (80 x 25 or larger).\n"
+    "  --printer DEST  where reports go: cups (the default CUPS queue),\n"
+    "                  cups:QUEUE, or a device path such as /dev/usb/lp0;\n"
+    "                  without it (and without HALVERO_PRINTER in the\n"
+    "                  environment) a text file and a PDF in the current\n"
+    "                  directory.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+  // The option wins over the environment.
+  const char* printer = std::getenv("HALVERO_PRINTER");
+  std::string printer_setting = printer != nullptr ? printer : "";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (argc == 2 && arg == "--help") {
       std::printf("%s", kUsage);
       return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    if (argc == 2 && arg == "--version") {
       std::printf("halvero %s\n", HALVERO_VERSION);
       return 0;
     }
-    std::fprintf(stderr, "halvero: unknown argument '%s'\n%s", argv[1], kUsage);
-    return 2;
+    if (arg == "--printer" && i + 1 < argc) {
+      printer_setting = argv[++i];
+    } else if (arg.rfind("--printer=", 0) == 0) {
+      printer_setting = arg.substr(10);
+    } else {
+      std::fprintf(stderr, "halvero: unknown argument '%s'\n%s", argv[i],
+                   kUsage);
+      return 2;
+    }
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr,
@@ -50,6 +67,7 @@ int main(int argc, char** argv) {
     halvero::NcursesTerminal terminal;
     halvero::Console console(terminal);
     halvero::Shared shared(console);
+    shared.printer = printer_setting;
     try {
       halvero::RunProgram(shared);
     } catch (const halvero::ProgramEnd&) {
