@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
+#include <iostream>
+#include <optional>
 #include <string>
 
+#include "cli/codeword.h"
+#include "cli/command_line.h"
 #include "console/console.h"
 #include "console/ncurses_terminal.h"
 #include "hub/hub.h"
@@ -14,41 +17,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: halvero [--help | --version] [--printer DEST]\n"
-    "Runs HALVERO full screen in this terminal (80 x 25 or larger).\n"
-    "  --printer DEST  where reports go: cups (the default CUPS queue),\n"
-    "                  cups:QUEUE, or a device path such as /dev/usb/lp0;\n"
-    "                  without it (and without HALVERO_PRINTER in the\n"
-    "                  environment) a text file and a PDF in the current\n"
-    "                  directory.\n";
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  // The option wins over the environment.
-  const char* printer = std::getenv("HALVERO_PRINTER");
-  std::string printer_setting = printer != nullptr ? printer : "";
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (argc == 2 && arg == "--help") {
-      std::printf("%s", kUsage);
-      return 0;
-    }
-    if (argc == 2 && arg == "--version") {
-      std::printf("halvero %s\n", HALVERO_VERSION);
-      return 0;
-    }
-    if (arg == "--printer" && i + 1 < argc) {
-      printer_setting = argv[++i];
-    } else if (arg.rfind("--printer=", 0) == 0) {
-      printer_setting = arg.substr(10);
-    } else {
-      std::fprintf(stderr, "halvero: unknown argument '%s'\n%s", argv[i],
-                   kUsage);
-      return 2;
-    }
-  }
+int RunFullScreen(const std::string& printer) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr,
                  "halvero: needs a terminal on standard input and output\n");
@@ -67,7 +36,7 @@ int main(int argc, char** argv) {
     halvero::NcursesTerminal terminal;
     halvero::Console console(terminal);
     halvero::Shared shared(console);
-    shared.printer = printer_setting;
+    shared.printer = printer;
     try {
       halvero::RunProgram(shared);
     } catch (const halvero::ProgramEnd&) {
@@ -83,4 +52,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Taken first, so the codeword leaves the process's environment at once.
+  const std::optional<std::string> codeword =
+      halvero::TakeEnvironmentCodeword();
+  return halvero::RunCommandLine(argc, argv, std::cout, std::cerr, codeword,
+                                 RunFullScreen);
 }
