@@ -1,15 +1,17 @@
 #include "files/save_retrieve.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
+#include "console/colours.h"
 #include "console/file_service.h"
+#include "console/screen_kit.h"
 #include "datascreens/assets_screen.h"
 #include "datascreens/children_screen.h"
 #include "datascreens/financials_screen.h"
 #include "files/case_file_io.h"
 #include "files/file_names.h"
+#include "model/screen_geometry.h"
 
 namespace halvero {
 namespace {
@@ -52,10 +54,6 @@ constexpr char kNotReadHint[] =
 constexpr char kPressAnyKey[] =
     "                         Press any key to continue...  ";
 
-std::string Blanks(int n) {
-  return std::string(static_cast<std::size_t>(n), ' ');
-}
-
 // What the user chose, cleaned up, and the file it stands for.
 struct Target {
   std::string path;       // directory ("" is the current one)
@@ -81,9 +79,9 @@ std::string FileNameFor(const DirListing& d, const std::string& path,
 }
 
 void ShowBox(Console& con, const char* line1, const char* line2) {
-  con.WriteAt(10, 8, 15, 4, line1);
-  con.WriteAt(11, 8, 15, 4, line2);
-  con.WriteAt(12, 8, 15, 4, kPressAnyKey);
+  con.WriteAt(10, 8, kWhite, kRed, line1);
+  con.WriteAt(11, 8, kWhite, kRed, line2);
+  con.WriteAt(12, 8, kWhite, kRed, kPressAnyKey);
   con.WaitKey();
 }
 
@@ -97,7 +95,7 @@ bool MayOverwrite(Shared& s, const Target& t) {
   Console& con = s.console;
   const DirListing& d = s.dir_listing;
   const int chosen_slot =
-      s.screen_state(kChosenRow) - 19 + s.screen_state(kChosenColumn);
+      FileSlotAt(s.screen_state(kChosenRow), s.screen_state(kChosenColumn));
   for (int i = kDirFirstFile; i < kDirFirstFile + 50; ++i) {
     if (i == chosen_slot || d.slot(i).empty() ||
         !EqualIgnoringCase(TrimRight(d.slot(i)), t.name)) {
@@ -105,10 +103,10 @@ bool MayOverwrite(Shared& s, const Target& t) {
     }
     con.MouseHide();
     for (;;) {
-      con.WriteAt(10, 8, 4, 7, Blanks(46));
-      con.WriteAt(10, 8, 4, 7, " " + ShownName(t));
-      con.WriteAt(11, 8, 15, 4, kExists1);
-      con.WriteAt(12, 8, 15, 4, kExists2);
+      con.WriteAt(10, 8, kRed, kLightGrey, Blanks(46));
+      con.WriteAt(10, 8, kRed, kLightGrey, " " + ShownName(t));
+      con.WriteAt(11, 8, kWhite, kRed, kExists1);
+      con.WriteAt(12, 8, kWhite, kRed, kExists2);
       const std::string key = ToUpper(con.WaitKey());
       if (key == "Y") return true;
       if (key == "N") return false;
@@ -146,39 +144,34 @@ bool Save(Shared& s, const Target& t) {
 
 void ShowNotFound(Console& con, const Target& t) {
   con.MouseHide();
-  con.WriteAt(9, 8, 15, 4, Blanks(46));
-  con.WriteAt(9, 8, 15, 4, " " + ShownName(t));
-  con.WriteAt(10, 8, 31, 4, kNotFound);
-  con.WriteAt(10, 26, 15, 4, kNotFound2);
-  con.WriteAt(11, 8, 15, 4, kNotFound3);
-  con.WriteAt(12, 8, 15, 4, kNotFound4);
-  con.SetColours(7, 1);
+  con.WriteAt(9, 8, kWhite, kRed, Blanks(46));
+  con.WriteAt(9, 8, kWhite, kRed, " " + ShownName(t));
+  con.WriteAt(10, 8, kBlinking + kWhite, kRed, kNotFound);
+  con.WriteAt(10, 26, kWhite, kRed, kNotFound2);
+  con.WriteAt(11, 8, kWhite, kRed, kNotFound3);
+  con.WriteAt(12, 8, kWhite, kRed, kNotFound4);
+  con.SetColours(kNormalColours);
   con.WaitKey();
 }
 
 // Totals and signs of the retrieved case, rebuilt by the DATA screen
 // routines in their silent mode.
 void RecomputeRetrieved(Shared& s) {
-  struct Grid {
+  const struct {
     void (*routine)(Shared&);
-    int screen, initial_row, initial_column, first_row, last_row;
-  };
-  const Grid grids[] = {
-      {ChildrenScreen, kScreenChildren, 7, 45, 7, 13},
-      {AssetsScreen, kScreenAssets, 7, 30, 7, 16},
-      {FinancialsScreen, kScreenFinancials, 4, 30, 4, 23},
+    const GridGeometry& grid;
+  } screens[] = {
+      {ChildrenScreen, kChildrenGrid},
+      {AssetsScreen, kAssetsGrid},
+      {FinancialsScreen, kFinancialsGrid},
   };
   s.case_file.RetrievalMarker() = kRetrievalMarker;
   s.case_file.TablesLoadedFlag() = 1;
-  for (const Grid& g : grids) {
-    s.screen_state(kScreen) = g.screen;
-    s.screen_state(kInitialRow) = g.initial_row;
-    s.screen_state(kInitialColumn) = g.initial_column;
-    s.screen_state(kFirstRow) = g.first_row;
-    s.screen_state(kLastRow) = g.last_row;
+  for (const auto& screen : screens) {
+    PutGridInState(screen.grid, s.screen_state);
     s.screen_state(kWorkCode) = kWorkNone;
-    s.screen_state(kCursorRow) = 7;
-    g.routine(s);
+    s.screen_state(kCursorRow) = screen.grid.initial_row;
+    screen.routine(s);
   }
   s.case_file.RetrievalMarker() = 0;
 }
@@ -205,9 +198,9 @@ bool Retrieve(Shared& s, const Target& t) {
           : ReadCaseFile(bytes, s.dir_listing(kDirCodeword), s.case_file);
   if (result == ReadResult::kWrongCodeword) {
     con.MouseHide();
-    con.WriteAt(10, 18, 30, 5, kAccessDenied);
+    con.WriteAt(10, 18, kBlinking + kYellow, kMagenta, kAccessDenied);
     for (int i = 0; i < 3; ++i) con.Beep();
-    con.WriteAt(10, 33, 14, 5, kAccessDenied2);
+    con.WriteAt(10, 33, kYellow, kMagenta, kAccessDenied2);
     con.WaitKey();
     return false;
   }
@@ -227,10 +220,7 @@ bool Run(Shared& s) {
     std::swap(d.slot(kDirChosenName), d.slot(kDirTypedName));
     std::swap(d.full_name(kDirChosenName), d.full_name(kDirTypedName));
   }
-  std::string path = d.slot(kDirPath);
-  if (!path.empty() && path.front() == ' ') path.erase(0, 1);
-  std::replace(path.begin(), path.end(), '\\', kSeparator);
-  if (path.size() > 1 && path.back() == kSeparator) path.pop_back();
+  const std::string path = CleanBoxPath(d.slot(kDirPath));
   d.slot(kDirPath) = path;
   // A path that seems to end in a file name: back to the menu, silently.
   if (path.size() >= 4 &&
