@@ -1,10 +1,13 @@
 #include "help/help_menu.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "console/cp437.h"
+#include "console/screen_kit.h"
 #include "help/help_pages.h"
 #include "help/popup_menu.h"
 
@@ -12,7 +15,7 @@ namespace halvero {
 namespace {
 
 constexpr int kDarkShade = 178;
-constexpr int kScreenWidth = 80;
+constexpr ColourPair kShadow{kBlack, kBlack};
 
 // The KEYS & BUTTONS panel beside the help menu, 44 characters a line.
 constexpr int kPanelColumn = 3;
@@ -44,19 +47,27 @@ constexpr std::string_view kMenuLines[] = {
     " EXIT TO PROGRAM ",
 };
 constexpr int kMenuGeometry[4] = {8, 28, 23, 75};
-constexpr int kMenuColours[8] = {1, 7, 0, 7, 7, 0, 14, 3};
+constexpr int kMenuLineCount = static_cast<int>(std::size(kMenuLines));
+constexpr int kMenuColours[8] = {kBlue,          kLightGrey,    kBlack,
+                                 kLightGrey,     kLightGrey,    kBlack,
+                                 kMenuLineCount, kFirstPageItem};
 
 // Every help page: yellow on magenta titles, light cyan on blue text.
-constexpr int kPageColours[4] = {14, 5, 11, 1};
+constexpr int kPageColours[4] = {kYellow, kMagenta, kLightCyan, kBlue};
+constexpr ColourPair kPanelTitleColours{kWhite, kMagenta};
+constexpr ColourPair kPanelColours{kYellow, kMagenta};
 
 void DrawPanel(Console& con) {
-  con.WriteAt(kPanelTitleRow, kPanelColumn, 15, 5, kPanelTitle);
+  con.WriteAt(kPanelTitleRow, kPanelColumn, kPanelTitleColours.fg,
+              kPanelTitleColours.bg, kPanelTitle);
   int row = kPanelTitleRow + 1;
   for (const std::string& line : kPanelLines) {
-    con.WriteAt(row++, kPanelColumn, 14, 5, line);
+    con.WriteAt(row++, kPanelColumn, kPanelColours.fg, kPanelColours.bg, line);
   }
-  for (int r = 3; r <= 8; ++r) con.WriteAt(r, 47, 0, 0, Glyphs(kDarkShade, 2));
-  con.WriteAt(9, 5, 0, 0, Glyphs(kDarkShade, 44));
+  for (int r = 3; r <= 8; ++r) {
+    con.WriteAt(r, 47, kShadow.fg, kShadow.bg, Glyphs(kDarkShade, 2));
+  }
+  con.WriteAt(9, 5, kShadow.fg, kShadow.bg, Glyphs(kDarkShade, 44));
 }
 
 void SetMenu(Shared& s) {
@@ -83,12 +94,12 @@ void SetPage(Shared& s, const HelpPageText& page) {
 void GeneralHelpMarks(Shared& s) {
   Console& con = s.console;
   const std::string& blank_line = s.menu_text(9);
-  con.WriteAt(9, 3, 14, 5, s.menu_text(8));
-  con.WriteAt(12, 3, 14, 5, s.menu_text(11));
-  con.WriteAt(10, 4, 0, 0, blank_line);
-  con.WriteAt(11, 3, 7, 7, blank_line + "  ");
-  con.WriteAt(12, 77, 7, 7, "  ");
-  con.WriteAt(10, 3, 7, 7, "  ");
+  con.WriteAt(9, 3, kYellow, kMagenta, s.menu_text(8));
+  con.WriteAt(12, 3, kYellow, kMagenta, s.menu_text(11));
+  con.WriteAt(10, 4, kBlack, kBlack, blank_line);
+  con.WriteAt(11, 3, kLightGrey, kLightGrey, blank_line + "  ");
+  con.WriteAt(12, 77, kLightGrey, kLightGrey, "  ");
+  con.WriteAt(10, 3, kLightGrey, kLightGrey, "  ");
 }
 
 // Samples of the graphs' bars and colours over the blanks of the text.
@@ -99,21 +110,22 @@ void BarGraphMarks(Console& con) {
   };
   const std::string bar = Glyphs(254, 2);
   const Mark marks[] = {
-      {15, 48, 7, 7, " "},
-      {14, 21, 7, 1, " Income more than Expenses   Income less than Expenses"},
-      {15, 23, 15, 1, Glyphs(249, 4)},
-      {10, 14, 10, 1, bar},
-      {17, 49, 10, 1, bar},
-      {15, 27, 10, 1, Glyphs(254, 21)},
-      {15, 49, 10, 1, Glyphs(254, 23)},
-      {10, 42, 12, 1, bar},
-      {15, 72, 12, 1, bar},
-      {17, 19, 12, 1, bar},
-      {15, 29, 12, 1, Glyphs(254, 19)},
-      {11, 65, 9, 1, bar},
-      {19, 29, 9, 1, bar},
-      {12, 45, 11, 1, Glyphs(247)},
-      {19, 60, 11, 1, Glyphs(247)},
+      {15, 48, kLightGrey, kLightGrey, " "},  // the white break
+      {14, 21, kLightGrey, kBlue,
+       " Income more than Expenses   Income less than Expenses"},
+      {15, 23, kWhite, kBlue, Glyphs(249, 4)},
+      {10, 14, kLightGreen, kBlue, bar},
+      {17, 49, kLightGreen, kBlue, bar},
+      {15, 27, kLightGreen, kBlue, Glyphs(254, 21)},
+      {15, 49, kLightGreen, kBlue, Glyphs(254, 23)},
+      {10, 42, kLightRed, kBlue, bar},
+      {15, 72, kLightRed, kBlue, bar},
+      {17, 19, kLightRed, kBlue, bar},
+      {15, 29, kLightRed, kBlue, Glyphs(254, 19)},
+      {11, 65, kLightBlue, kBlue, bar},
+      {19, 29, kLightBlue, kBlue, bar},
+      {12, 45, kLightCyan, kBlue, Glyphs(247)},
+      {19, 60, kLightCyan, kBlue, Glyphs(247)},
   };
   for (const Mark& m : marks) con.WriteAt(m.row, m.column, m.fg, m.bg, m.text);
 }
@@ -122,11 +134,11 @@ void BarGraphMarks(Console& con) {
 void WarningMark(Shared& s) {
   constexpr std::string_view kWarning = "WARNING";
   const int top = s.menu_box_geometry(1);
-  const int left = (kScreenWidth - s.menu_box_geometry(2)) / 2;
+  const int left = (kScreenColumns - s.menu_box_geometry(2)) / 2;
   for (int i = 1; i <= s.menu_box_colours(7); ++i) {
     const std::size_t at = s.menu_text(i).find(kWarning);
     if (at == std::string::npos) continue;
-    s.console.WriteAt(top + i - 1, left + static_cast<int>(at), 14, 1,
+    s.console.WriteAt(top + i - 1, left + static_cast<int>(at), kYellow, kBlue,
                       kWarning);
   }
 }
@@ -134,7 +146,7 @@ void WarningMark(Shared& s) {
 void ShowPage(Shared& s, int item) {
   Console& con = s.console;
   SetPage(s, HelpPageFor(item));
-  con.SetColours(0, 7);
+  con.SetColours(kBlack, kLightGrey);  // the whole screen white
   con.ClearScreen();
   HelpPage(s);
   con.MouseHide();
@@ -170,7 +182,7 @@ void HelpMenu(Shared& s) {
     ShowPage(s, item);
   }
   con.MouseShow();
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours.fg, kNormalColours.bg);
 }
 
 void HelpPage(Shared& s) {
@@ -178,27 +190,25 @@ void HelpPage(Shared& s) {
   con.MouseHide();
   con.HideCursor();
   const int top = s.menu_box_geometry(1);
-  const int width = std::clamp(s.menu_box_geometry(2), 1, kScreenWidth - 4);
-  const int left = (kScreenWidth - width) / 2;
+  const int width = std::clamp(s.menu_box_geometry(2), 1, kScreenColumns - 4);
+  const int left = (kScreenColumns - width) / 2;
   const int n = std::clamp(s.menu_box_colours(7), 1, 23);
   const int title = std::clamp(s.menu_box_colours(8), 1, n);
   const int title_fg = s.menu_box_colours(1), title_bg = s.menu_box_colours(2);
   // Each line exactly fills the page, whatever the caller put in MenuText.
-  auto line = [&](int i) {
-    std::string text = s.menu_text(i).substr(0, width);
-    text.resize(static_cast<std::size_t>(width), ' ');
-    return text;
-  };
+  auto line = [&](int i) { return Fit(s.menu_text(i), width); };
   for (int i = 1; i <= n; ++i) {
     con.WriteAt(top + i - 1, left, s.menu_box_colours(3), s.menu_box_colours(4),
                 line(i));
-    con.WriteAt(top + i, left + width, 0, 0, Glyphs(kDarkShade, 2));
+    con.WriteAt(top + i, left + width, kShadow.fg, kShadow.bg,
+                Glyphs(kDarkShade, 2));
   }
   for (int i = 1; i < title; ++i) {
     con.WriteAt(top + i - 1, left, title_fg, title_bg, line(i));
   }
   con.WriteAt(top + n - 1, left, title_fg, title_bg, line(n));
-  con.WriteAt(top + n, left + 2, 0, 0, Glyphs(kDarkShade, width));
+  con.WriteAt(top + n, left + 2, kShadow.fg, kShadow.bg,
+              Glyphs(kDarkShade, width));
   con.MouseShow();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "console/keys.h"
 #include "datascreens/financials_screen.h"
 #include "help/help_menu.h"
@@ -16,21 +17,21 @@ void DrawBackdrop(Shared& s, Backdrop backdrop) {
   Console& con = s.console;
   switch (backdrop) {
     case Backdrop::kWhite:
-      con.SetColours(0, 7);
+      con.SetColours(kBlack, kLightGrey);
       con.ClearScreen();
       return;
     case Backdrop::kBlue:
-      con.SetColours(0, 1);
+      con.SetColours(kBlack, kBlue);
       con.ClearScreen();
       return;
     case Backdrop::kFinancials:
-      con.SetColours(7, 1);
+      con.SetColours(kNormalColours.fg, kNormalColours.bg);
       con.ClearScreen();
       s.screen_status = kStatusDraw;
       FinancialsScreen(s);
       return;
     case Backdrop::kDeduction:
-      con.SetColours(7, 1);
+      con.SetColours(kNormalColours.fg, kNormalColours.bg);
       con.ClearScreen();
       s.screen_status = kStatusDraw;
       DeductionWorkScreen(s);
@@ -75,7 +76,7 @@ void WaitForNextPage(Shared& s, const TutorialPageText& page) {
     if (number == kKeyEsc || number == kScanPgDn) return;
     con.WriteAt(page.prompt_row, page.prompt_column, page.prompt.fg,
                 page.prompt.bg, page.lines.back());
-    con.SetColours(3, 3);
+    con.SetColours(kCyan, kCyan);
   }
 }
 

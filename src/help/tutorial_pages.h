@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "console/colours.h"
+
 namespace halvero {
 
 constexpr int kTutorialPages = 5;
@@ -13,18 +15,15 @@ constexpr int kTutorialPages = 5;
 enum class Backdrop { kWhite, kFinancials, kDeduction, kBlue };
 
 struct TutorialPageText {
-  struct Colours {
-    int fg, bg;
-  };
   Backdrop backdrop;
   int top;
   int width;  // the page is centred: left column (80 - width) / 2
-  Colours body;
-  Colours last_line;
+  ColourPair body;
+  ColourPair last_line;
   // Where and how the last line is redrawn, blinking, after a key that does
   // not turn the page; row 0 on the first page, which any key turns.
   int prompt_row, prompt_column;
-  Colours prompt;
+  ColourPair prompt;
   std::span<const std::string_view> lines;  // each `width` long
 };
 

@@ -52,6 +52,7 @@ class TutorialTest : public ::testing::Test {
 TEST(TutorialPagesTest, EveryPageAsSet) {
   struct Case {
     int page, top, width, n;
+    int colours[5];  // body fg, bg; last line fg, bg; prompt fg
     std::vector<std::pair<int, std::string>> quoted;
   };
   const Case cases[] = {
@@ -59,6 +60,7 @@ TEST(TutorialPagesTest, EveryPageAsSet) {
        2,
        70,
        21,
+       {15, 1, 14, 1, 0},
        {{11,
          "  This program  was purposely designed  to look  and operate "
          "simple.  "},
@@ -75,6 +77,7 @@ TEST(TutorialPagesTest, EveryPageAsSet) {
        5,
        70,
        17,
+       {14, 5, 15, 5, 27},
        {{14,
          "  The left mouse button can select a menu item  OR identify a "
          "column  "},
@@ -88,6 +91,7 @@ TEST(TutorialPagesTest, EveryPageAsSet) {
        4,
        68,
        18,
+       {15, 4, 14, 4, 30},
        {{2,
          "  Since you are here, you successfully pressed [PgDn].  It's "
          "really "},
@@ -104,6 +108,7 @@ TEST(TutorialPagesTest, EveryPageAsSet) {
        3,
        70,
        21,
+       {15, 2, 11, 2, 27},
        {{2,
          " The remaining items to be discussed are help,  printing,  and "
          "files. "},
@@ -117,6 +122,7 @@ TEST(TutorialPagesTest, EveryPageAsSet) {
        2,
        72,
        21,
+       {11, 1, 15, 1, 31},
        {{11,
          "  This program is very helpful if you and your spouse understand "
          "that:  "},
@@ -139,6 +145,11 @@ TEST(TutorialPagesTest, EveryPageAsSet) {
     EXPECT_EQ(p.top, c.top);
     EXPECT_EQ(p.width, c.width);
     ASSERT_EQ(static_cast<int>(p.lines.size()), c.n);
+    EXPECT_EQ(p.body, (ColourPair{c.colours[0], c.colours[1]}));
+    EXPECT_EQ(p.last_line, (ColourPair{c.colours[2], c.colours[3]}));
+    if (c.page > 1) {
+      EXPECT_EQ(p.prompt, (ColourPair{c.colours[4], c.colours[3]}));
+    }
     for (const auto& [line, text] : c.quoted) {
       EXPECT_EQ(p.lines[line - 1], text) << line;
     }
