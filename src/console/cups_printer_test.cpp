@@ -140,7 +140,12 @@ class CupsPrinterTest : public ::testing::Test {
           << "StateDir " << (d / "state").string() << "\n"
           << "ErrorLog " << (d / "logs/error_log").string() << "\n"
           << "AccessLog " << (d / "logs/access_log").string() << "\n"
-          << "PageLog " << (d / "logs/page_log").string() << "\n";
+          << "PageLog " << (d / "logs/page_log").string()
+          << "\n"
+          // Nothing of the machine's own printing set-up is touched.
+          << "Printcap " << (d / "state/printcap").string() << "\n"
+          << "ServerKeychain " << (d / "state/ssl").string() << "\n"
+          << "CreateSelfSignedCerts no\n";
     files.close();
 
     pid_ = ::fork();

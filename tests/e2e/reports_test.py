@@ -199,8 +199,12 @@ class CupsServer:
                              ("CacheDir", "cache"), ("StateDir", "state"),
                              ("ErrorLog", "logs/error_log"),
                              ("AccessLog", "logs/access_log"),
-                             ("PageLog", "logs/page_log")):
+                             ("PageLog", "logs/page_log"),
+                             ("Printcap", "state/printcap"),
+                             ("ServerKeychain", "state/ssl")):
                 f.write("%s %s\n" % (key, os.path.join(d, sub).rstrip("/")))
+            # Nothing of the machine's own printing set-up is touched.
+            f.write("CreateSelfSignedCerts no\n")
         self.server = "127.0.0.1:%d" % self.port
         self.env = dict(os.environ, CUPS_SERVER=self.server)
         self.proc = subprocess.Popen(
