@@ -1,5 +1,6 @@
 #include "files/save_retrieve.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,13 @@
 
 namespace halvero {
 namespace {
+
+// Reports are named after the case file; the user is told the full path.
+std::string AbsolutePath(const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(name, ec);
+  return ec ? name : p.lexically_normal().string();
+}
 
 // A case file is under 40,000 bytes; anything much larger is not one.
 constexpr std::size_t kMaxCaseFileBytes = 1 << 16;
@@ -139,6 +147,7 @@ bool Save(Shared& s, const Target& t) {
     return false;
   }
   s.screen_state(kTypedOnList) = 0;
+  s.case_path = AbsolutePath(t.full_name);
   return true;
 }
 
@@ -211,6 +220,7 @@ bool Retrieve(Shared& s, const Target& t) {
   }
   s.screen_state(kTypedOnList) = 0;
   RecomputeRetrieved(s);
+  s.case_path = AbsolutePath(t.full_name);
   return true;
 }
 
