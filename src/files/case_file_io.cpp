@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/money.h"
+
 namespace halvero {
 namespace {
 
@@ -74,7 +76,8 @@ class Reader {
     return std::bit_cast<float>(v);
   }
 
-  // Amounts must be numbers: nothing the program writes is infinite or NaN.
+  // Amounts must be numbers the screens can show: nothing the program writes
+  // is infinite, NaN or out of range.
   bool Amount(double* out) {
     if (bytes_.size() - pos_ < 8) return false;
     std::uint64_t v = 0;
@@ -85,7 +88,7 @@ class Reader {
     }
     pos_ += 8;
     *out = std::bit_cast<double>(v);
-    return std::isfinite(*out);
+    return AmountInRange(*out);
   }
 
   bool Label(std::string* out) {
