@@ -225,7 +225,7 @@ void Console::Pause(int milliseconds) {
 }
 
 void Console::EndProgram() {
-  SetColours(7, 0);
+  SetColours(kLightGrey, kBlack);
   ClearScreen();
   throw ProgramEnd{};
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/cell_screen.h"
+#include "console/colours.h"
 #include "console/keys.h"
 #include "console/terminal.h"
 
@@ -33,6 +34,7 @@ class Console {
   // Screen.
   void SetTextWidth(int columns);
   void SetColours(int foreground, int background);
+  void SetColours(ColourPair colours) { SetColours(colours.fg, colours.bg); }
   void Locate(int row, int column);
   void HideCursor() {}  // the text cursor is never shown
   void ClearScreen();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "console/cp437.h"
 #include "model/money.h"
 
@@ -26,12 +27,9 @@ constexpr int kMaxCells = 50;
 constexpr std::string_view kHeading =
     "   NET ASSETS/DEBITS DATA           Common                His             "
     "Hers  ";
-constexpr std::string_view kNetWorthField =
-    "\\                          \\";  // 28
+constexpr int kNetWorthWidth = 28;
 constexpr std::string_view kScaleMarks =
     "0%       20%       40%       60%       80%      100%";
-
-const std::string kBlankRow(80, ' ');
 
 void StoreEntry(Shared& s) {
   const int row = s.screen_state(kCursorRow) - (kFirstScreenRow - 1);
@@ -58,62 +56,65 @@ void DrawAmounts(Console& con, int screen_row, const CaseFile& c, int row) {
 }
 
 void DrawNetWorthRow(Console& con, const CaseFile& c) {
-  con.WriteAt(
-      kNetWorthScreenRow, kLabelColumn, 15, 4,
-      FormatUsing(kNetWorthField, c.assets_labels(kNetWorthRow, kDataLine)));
+  con.WriteAt(kNetWorthScreenRow, kLabelColumn, kWhite, kRed,
+              Fit(c.assets_labels(kNetWorthRow, kDataLine), kNetWorthWidth));
   DrawAmounts(con, kNetWorthScreenRow, c, kNetWorthRow);
 }
 
 void DrawGridColumns(Console& con) {
   for (int col = 39; col <= kGraphRight; col += 10) {
-    con.WriteAt(kGraphBottom, col, 15, 0, Glyphs(kTeeUp));
+    con.WriteAt(kGraphBottom, col, kWhite, kBlack, Glyphs(kTeeUp));
   }
   for (int col = 39; col <= kGraphRight; col += 10) {
     for (int r = kGraphTop + 1; r < kGraphBottom; ++r) {
-      con.WriteAt(r, col, 15, 0, Glyphs(kLineVertical));
+      con.WriteAt(r, col, kWhite, kBlack, Glyphs(kLineVertical));
     }
   }
 }
 
 void DrawFrameAndLegend(Console& con) {
-  con.WriteAt(2, 10, 15, 0, "   Combined Total ");
-  con.WriteAt(3, 10, 15, 0, "           Common ");
-  con.WriteAt(4, 10, 15, 0, "              His ");
-  con.WriteAt(5, 10, 15, 0, "             Hers ");
-  con.WriteAt(4, 1, 11, 0, "ASSETS .vs. DEBITS ");
-  con.WriteAt(5, 4, 11, 0, "Assets  (  ) ");
-  con.WriteAt(6, 4, 11, 0, "Debits  (  ) ");
-  con.WriteAt(7, 4, 11, 0, "Assets " + Glyphs(kAboutEqual) + " Debits (  )");
-  con.WriteAt(7, kGraphLeft, 15, 0, kScaleMarks);
-  con.WriteAt(5, 13, kGreen, 0, Glyphs(kBarCell, 2));
-  con.WriteAt(6, 13, kRed, 0, Glyphs(kBarCell, 2));
-  con.WriteAt(7, 21, kBlue, 0, Glyphs(kBarCell, 2));
+  con.WriteAt(2, 10, kWhite, kBlack, "   Combined Total ");
+  con.WriteAt(3, 10, kWhite, kBlack, "           Common ");
+  con.WriteAt(4, 10, kWhite, kBlack, "              His ");
+  con.WriteAt(5, 10, kWhite, kBlack, "             Hers ");
+  con.WriteAt(4, 1, kLightCyan, kBlack, "ASSETS .vs. DEBITS ");
+  con.WriteAt(5, 4, kLightCyan, kBlack, "Assets  (  ) ");
+  con.WriteAt(6, 4, kLightCyan, kBlack, "Debits  (  ) ");
+  con.WriteAt(7, 4, kLightCyan, kBlack,
+              "Assets " + Glyphs(kAboutEqual) + " Debits (  )");
+  con.WriteAt(7, kGraphLeft, kWhite, kBlack, kScaleMarks);
+  con.WriteAt(5, 13, kGreenBar, kBlack, Glyphs(kBarCell, 2));
+  con.WriteAt(6, 13, kRedBar, kBlack, Glyphs(kBarCell, 2));
+  con.WriteAt(7, 21, kBlueBar, kBlack, Glyphs(kBarCell, 2));
   const std::string line = Glyphs(kLineHorizontal, kMaxCells);
-  con.WriteAt(kGraphTop, kGraphLeft, 15, 0, line);
-  con.WriteAt(kGraphBottom, kGraphLeft, 15, 0, line);
+  con.WriteAt(kGraphTop, kGraphLeft, kWhite, kBlack, line);
+  con.WriteAt(kGraphBottom, kGraphLeft, kWhite, kBlack, line);
   for (int col = 39; col <= kGraphRight; col += 10) {
-    con.WriteAt(kGraphTop, col, 15, 0, Glyphs(kTeeDown));
+    con.WriteAt(kGraphTop, col, kWhite, kBlack, Glyphs(kTeeDown));
   }
   DrawGridColumns(con);
   for (int r = kGraphTop + 1; r < kGraphBottom; ++r) {
-    con.WriteAt(r, kGraphLeft, 15, 0, Glyphs(kTeeLeft));
+    con.WriteAt(r, kGraphLeft, kWhite, kBlack, Glyphs(kTeeLeft));
   }
-  con.WriteAt(kGraphBottom, kGraphRight, 15, 0, Glyphs(kCornerBottomRight));
-  con.WriteAt(kGraphBottom, kGraphLeft, 15, 0, Glyphs(kCornerBottomLeft));
-  con.WriteAt(kGraphTop, kGraphLeft, 15, 0, Glyphs(kCornerTopLeft));
-  con.WriteAt(kGraphTop, kGraphRight, 15, 0, Glyphs(kCornerTopRight));
+  con.WriteAt(kGraphBottom, kGraphRight, kWhite, kBlack,
+              Glyphs(kCornerBottomRight));
+  con.WriteAt(kGraphBottom, kGraphLeft, kWhite, kBlack,
+              Glyphs(kCornerBottomLeft));
+  con.WriteAt(kGraphTop, kGraphLeft, kWhite, kBlack, Glyphs(kCornerTopLeft));
+  con.WriteAt(kGraphTop, kGraphRight, kWhite, kBlack, Glyphs(kCornerTopRight));
 }
 
 void DrawBars(Console& con, const AssetsBars& bars) {
   const std::string dots = Glyphs(kDottedCell, kMaxCells);
   for (int r = kGraphTop + 1; r < kGraphBottom; ++r) {
-    con.WriteAt(r, kGraphLeft + 1, 15, 0, dots);
+    con.WriteAt(r, kGraphLeft + 1, kWhite, kBlack, dots);
   }
   for (int r = kGraphTop + 1; r < kGraphBottom; ++r) {
-    con.WriteAt(r, kGraphLeft, 15, 0, Glyphs(kTeeLeft));
+    con.WriteAt(r, kGraphLeft, kWhite, kBlack, Glyphs(kTeeLeft));
   }
   DrawGridColumns(con);
-  con.WriteAt(kGraphBottom, kGraphRight, 15, 0, Glyphs(kCornerBottomRight));
+  con.WriteAt(kGraphBottom, kGraphRight, kWhite, kBlack,
+              Glyphs(kCornerBottomRight));
   for (int i = 0; i < 4; ++i) {
     DrawBarCells(con, kGraphFirstBar + i, kGraphLeft, 1,
                  bars.pair[i].long_length, bars.pair[i].long_colour);
@@ -122,41 +123,42 @@ void DrawBars(Console& con, const AssetsBars& bars) {
     DrawBarCells(con, kGraphFirstBar + i, kGraphLeft, 1,
                  bars.pair[i].short_length, bars.pair[i].short_colour);
   }
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
 }
 
 void FullRedraw(Shared& s) {
   Console& con = s.console;
   const CaseFile& c = s.case_file;
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
   con.ClearScreen();
-  DrawDataKeyBar(con, 15);
-  for (int r = 1; r <= 9; ++r) con.WriteAt(r, 1, 15, 0, kBlankRow);
+  DrawDataKeyBar(con, kWhite);
+  for (int r = 1; r <= 9; ++r) BlankRow(con, r, kWhite, kBlack);
   const AssetsBars bars = AssetsBarLengths(c);
   DrawFrameAndLegend(con);
   DrawBars(con, bars);
-  for (int r = 20; r <= 21; ++r) con.WriteAt(r, 1, 1, 1, kBlankRow);
-  for (int r = 22; r <= 24; ++r) con.WriteAt(r, 1, 15, 0, kBlankRow);
-  con.WriteAt(9, 1, 15, 4, kBlankRow);
-  con.WriteAt(10, 1, 15, 4, kHeading);
+  for (int r = 20; r <= 21; ++r) BlankRow(con, r, kBlue, kBlue);
+  for (int r = 22; r <= 24; ++r) BlankRow(con, r, kWhite, kBlack);
+  BlankRow(con, 9, kWhite, kRed);
+  con.WriteAt(10, 1, kWhite, kRed, kHeading);
   for (int r = 1; r < kNetWorthRow; ++r) {
     const int screen_row = kFirstScreenRow + r - 1;
-    con.WriteAt(screen_row, kLabelColumn, 7, 1, c.assets_labels(r, kDataLine));
+    con.WriteAt(screen_row, kLabelColumn, kLightGrey, kBlue,
+                c.assets_labels(r, kDataLine));
     DrawAmounts(con, screen_row, c, r);
   }
-  con.WriteAt(kNetWorthScreenRow, 1, 15, 4, kBlankRow);
+  BlankRow(con, kNetWorthScreenRow, kWhite, kRed);
   DrawNetWorthRow(con, c);
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
   s.entry_text.clear();
   s.menu_choice = 1;
 }
 
 void CommitAndRefresh(Shared& s) {
   Console& con = s.console;
-  con.SetColours(15, 0);
+  con.SetColours(kWhite, kBlack);
   DrawBars(con, AssetsBarLengths(s.case_file));
   DrawNetWorthRow(con, s.case_file);
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
 }
 
 }  // namespace

@@ -177,24 +177,24 @@ TEST_F(AssetsScreenTest, GraphLengthsAndColours) {
       // clang-format off
       {"empty", 0, 0, 0, 0, 0, 1, {}, {}, {}, {}},
       {"common assets only", 100000, 0, 0, 0, 0, 2000,
-       {50, kGreen, 0, kRed}, {50, kGreen, 0, kRed}, {}, {}},
+       {50, kGreenBar, 0, kRedBar}, {50, kGreenBar, 0, kRedBar}, {}, {}},
       {"equal", 100000, 0, 0, 100000, 0, 2000,
-       {50, kBlue, 50, kBlue}, {50, kBlue, 50, kBlue}, {}, {}},
+       {50, kBlueBar, 50, kBlueBar}, {50, kBlueBar, 50, kBlueBar}, {}, {}},
       {"a quarter cell apart", 100000, 0, 0, 99500, 0, 2000,
-       {50, kBlue, 50, kBlue}, {50, kBlue, 50, kBlue}, {}, {}},
+       {50, kBlueBar, 50, kBlueBar}, {50, kBlueBar, 50, kBlueBar}, {}, {}},
       {"1.5 cells apart", 100000, 0, 0, 97000, 0, 2000,
-       {50, kGreen, 48, kRed}, {50, kGreen, 48, kRed}, {}, {}},
+       {50, kGreenBar, 48, kRedBar}, {50, kGreenBar, 48, kRedBar}, {}, {}},
       {"debits larger", 0, 20000, 0, 0, 80000, 1600,
-       {50, kRed, 12, kGreen}, {}, {50, kRed, 12, kGreen}, {}},
+       {50, kRedBar, 12, kGreenBar}, {}, {50, kRedBar, 12, kGreenBar}, {}},
       {"split owners", 30000, 10000, 60000, 0, 50000, 2000,
-       {50, kGreen, 25, kRed}, {15, kGreen, 0, kRed},
-       {25, kRed, 5, kGreen}, {30, kGreen, 0, kRed}},
+       {50, kGreenBar, 25, kRedBar}, {15, kGreenBar, 0, kRedBar},
+       {25, kRedBar, 5, kGreenBar}, {30, kGreenBar, 0, kRedBar}},
       // Combined assets below 0 and no debits: scale 1, nothing drawn.
       {"negative assets", -500, -100, 0, 0, 0, 1,
-       {0, kRed, 0, kGreen}, {0, kRed, 0, kGreen}, {0, kRed, 0, kGreen}, {}},
+       {0, kRedBar, 0, kGreenBar}, {0, kRedBar, 0, kGreenBar}, {0, kRedBar, 0, kGreenBar}, {}},
       // An owner beyond the Combined figure stays inside the frame.
       {"owners cancel", 1000, -1000, 0, 0, 0, 1,
-       {0, kBlue, 0, kBlue}, {50, kGreen, 0, kRed}, {0, kRed, 0, kGreen}, {}},
+       {0, kBlueBar, 0, kBlueBar}, {50, kGreenBar, 0, kRedBar}, {0, kRedBar, 0, kGreenBar}, {}},
       // clang-format on
   };
   for (const Case& c : cases) {
@@ -233,10 +233,10 @@ TEST_F(AssetsScreenTest, GraphFollowsAStore) {
   EXPECT_EQ(Row(5), "   Assets  (■■)       Hers  " + dotted);
   // Green with its first 48 cells red (the debits).
   for (int row : {2, 3}) {
-    EXPECT_EQ(At(row, 30).fg, kRed);
-    EXPECT_EQ(At(row, 77).fg, kRed);
-    EXPECT_EQ(At(row, 78).fg, kGreen);
-    EXPECT_EQ(At(row, 79).fg, kGreen);
+    EXPECT_EQ(At(row, 30).fg, kRedBar);
+    EXPECT_EQ(At(row, 77).fg, kRedBar);
+    EXPECT_EQ(At(row, 78).fg, kGreenBar);
+    EXPECT_EQ(At(row, 79).fg, kGreenBar);
     EXPECT_EQ(At(row, 79).bg, 0);
   }
   EXPECT_EQ(Row(22),
@@ -246,8 +246,8 @@ TEST_F(AssetsScreenTest, GraphFollowsAStore) {
   // The debit cut to 99,500: a quarter cell apart, both bars blue.
   Store(kMortgages, kCommonCol, "99500");
   EXPECT_EQ(Row(2), "            Combined Total  ┤" + Bar(50) + " ");
-  EXPECT_EQ(At(2, 30).fg, kBlue);
-  EXPECT_EQ(At(2, 79).fg, kBlue);
+  EXPECT_EQ(At(2, 30).fg, kBlueBar);
+  EXPECT_EQ(At(2, 79).fg, kBlueBar);
   // The frame's bottom line survives the refresh.
   EXPECT_EQ(Row(6),
             "   Debits  (■■)             └─────────┴─────────┴─────────┴──────"

@@ -4,17 +4,10 @@
 #include <limits>
 #include <string>
 
+#include "console/colours.h"
 #include "console/cp437.h"
 
 namespace halvero {
-
-void DrawDataKeyBar(Console& console, int blank_fg) {
-  console.WriteAt(25, 1, blank_fg, 0, std::string(80, ' '));
-  console.WriteAt(25, 2, 0, 7, "[F1] HELP SCREEN");
-  console.WriteAt(25, 19, 0, 7, "[F3] SAVE & EXIT ");
-  console.WriteAt(25, 61, 0, 7, "[F9] IMMEDIATE EXIT");
-  console.WriteAt(25, 39, 0, 3, "[F5] CALL WORK SHEETS");
-}
 
 float ToSingle(double value) {
   constexpr double kMax = std::numeric_limits<float>::max();
@@ -47,14 +40,14 @@ BarPair PairBars(float green, float red, float scale, int max_cells) {
   const float red_cells = std::floor(red / scale);
   BarPair pair;
   if (green_cells > red_cells) {
-    pair = {CellsToDraw(green_cells, max_cells), kGreen,
-            CellsToDraw(red_cells, max_cells), kRed};
+    pair = {CellsToDraw(green_cells, max_cells), kGreenBar,
+            CellsToDraw(red_cells, max_cells), kRedBar};
   } else if (red_cells > green_cells) {
-    pair = {CellsToDraw(red_cells, max_cells), kRed,
-            CellsToDraw(green_cells, max_cells), kGreen};
+    pair = {CellsToDraw(red_cells, max_cells), kRedBar,
+            CellsToDraw(green_cells, max_cells), kGreenBar};
   } else {
-    pair = {CellsToDraw(green_cells, max_cells), kBlue,
-            CellsToDraw(red_cells, max_cells), kBlue};
+    pair = {CellsToDraw(green_cells, max_cells), kBlueBar,
+            CellsToDraw(red_cells, max_cells), kBlueBar};
   }
   return pair;
 }
@@ -63,7 +56,7 @@ void DrawBarCells(Console& console, int row, int origin, int step, int length,
                   int colour) {
   const std::string cell = Glyphs(kBarCell);
   for (int c = 1; c <= length; ++c) {
-    console.WriteAt(row, origin + c * step, colour, 0, cell);
+    console.WriteAt(row, origin + c * step, colour, kBlack, cell);
   }
 }
 

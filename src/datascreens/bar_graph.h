@@ -1,10 +1,14 @@
-// Pieces the three DATA screens share: the key bar on row 25, the pointer
-// hidden while a screen writes, and the arithmetic of the graphs, which works
+// Pieces the three DATA screens share: the key bar on row 25 and the
+// arithmetic of the graphs, which works
 // in single precision so the bar lengths match the printed scale marks.
 #ifndef HALVERO_DATASCREENS_BAR_GRAPH_H_
 #define HALVERO_DATASCREENS_BAR_GRAPH_H_
 
+#include <string_view>
+
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/screen_kit.h"
 
 namespace halvero {
 
@@ -23,28 +27,17 @@ constexpr int kCornerBottomRight = 217;
 constexpr int kAboutEqual = 247;
 
 // Bar colours, on black.
-constexpr int kGreen = 10;  // the larger side is assets or income
-constexpr int kRed = 12;    // the larger side is debits or expenses
-constexpr int kBlue = 9;    // both sides come to the same number of cells
+constexpr int kGreenBar = kLightGreen;  // the larger side is assets or income
+constexpr int kRedBar = kLightRed;      // the larger side is debits or expenses
+constexpr int kBlueBar = kLightBlue;    // both sides the same number of cells
 
-// Hides the mouse pointer for as long as a screen routine writes, and shows
-// it again on every way out.
-class PointerHidden {
- public:
-  explicit PointerHidden(Console& console) : console_(console) {
-    console_.MouseHide();
-  }
-  ~PointerHidden() { console_.MouseShow(); }
-  PointerHidden(const PointerHidden&) = delete;
-  PointerHidden& operator=(const PointerHidden&) = delete;
-
- private:
-  Console& console_;
-};
+inline constexpr std::string_view kCallWorkKey = "[F5] CALL WORK SHEETS";
 
 // The key bar of the DATA screens on row 25; the row is first blanked in
 // `blank_fg` on black.
-void DrawDataKeyBar(Console& console, int blank_fg);
+inline void DrawDataKeyBar(Console& console, int blank_fg) {
+  DrawKeyBar(console, kCallWorkKey, {kBlack, kCyan}, blank_fg);
+}
 
 // A double held in single precision; amounts beyond its range become the
 // largest single value of their sign instead of an undefined conversion.
@@ -63,9 +56,9 @@ int CellsToDraw(double whole_cells, int max_cells);
 // longer bar is drawn first in its colour, the shorter one over it.
 struct BarPair {
   int long_length = 0;
-  int long_colour = kBlue;
+  int long_colour = kBlueBar;
   int short_length = 0;
-  int short_colour = kBlue;
+  int short_colour = kBlueBar;
 };
 
 // `green` is the assets or income side, `red` the debits or expenses side.

@@ -19,20 +19,32 @@ TEST(BarGraphTest, PairBars) {
     BarPair expected;
   } cases[] = {
       // Assets 100,000 against debits on a 2,000-per-cell scale.
-      {100000, 0, 2000, 50, {50, kGreen, 0, kRed}},
-      {100000, 100000, 2000, 50, {50, kBlue, 50, kBlue}},
-      {100000, 99500, 2000, 50, {50, kBlue, 50, kBlue}},  // a quarter cell
-      {100000, 97000, 2000, 50, {50, kGreen, 48, kRed}},  // 1.5 cells
-      {97000, 100000, 2000, 50, {50, kRed, 48, kGreen}},
-      {50000, 49800, 2000, 25, {25, kBlue, 25, kBlue}},  // a tenth of a cell
-      {1000, 3000, 2000, 25, {1, kRed, 0, kGreen}},
-      {2500, 2100, 2000, 25, {1, kBlue, 1, kBlue}},  // the same whole cell
+      {100000, 0, 2000, 50, {50, kGreenBar, 0, kRedBar}},
+      {100000, 100000, 2000, 50, {50, kBlueBar, 50, kBlueBar}},
+      {100000,
+       99500,
+       2000,
+       50,
+       {50, kBlueBar, 50, kBlueBar}},  // a quarter cell
+      {100000, 97000, 2000, 50, {50, kGreenBar, 48, kRedBar}},  // 1.5 cells
+      {97000, 100000, 2000, 50, {50, kRedBar, 48, kGreenBar}},
+      {50000,
+       49800,
+       2000,
+       25,
+       {25, kBlueBar, 25, kBlueBar}},  // a tenth of a cell
+      {1000, 3000, 2000, 25, {1, kRedBar, 0, kGreenBar}},
+      {2500,
+       2100,
+       2000,
+       25,
+       {1, kBlueBar, 1, kBlueBar}},  // the same whole cell
       // Negative sums draw nothing; lengths stay inside the frame.
-      {-500, 0, 1, 50, {0, kRed, 0, kGreen}},
-      {-500, -400, 1, 50, {0, kRed, 0, kGreen}},
-      {1e6f, 0, 1, 50, {50, kGreen, 0, kRed}},
+      {-500, 0, 1, 50, {0, kRedBar, 0, kGreenBar}},
+      {-500, -400, 1, 50, {0, kRedBar, 0, kGreenBar}},
+      {1e6f, 0, 1, 50, {50, kGreenBar, 0, kRedBar}},
       // A damaged (NaN) sum draws no cells of its own and breaks nothing.
-      {kNan, 10, 1, 50, {0, kBlue, 10, kBlue}},
+      {kNan, 10, 1, 50, {0, kBlueBar, 10, kBlueBar}},
   };
   for (const Case& c : cases) {
     const BarPair got = PairBars(c.green, c.red, c.scale, c.max_cells);

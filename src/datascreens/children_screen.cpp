@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "console/cp437.h"
 #include "datascreens/bar_graph.h"
 #include "model/money.h"
@@ -33,12 +34,8 @@ constexpr std::string_view kHeading =
 constexpr std::string_view kScaleMarks =
     "0        20        40        60        80       100";
 constexpr std::string_view kGraphTitle = "Costs Proportional to Each Other";
-constexpr std::string_view kLabelField =
-    "\\                                     \\";  // 39
-constexpr std::string_view kGraphLabelField =
-    "\\                           \\";  // 29
-
-const std::string kBlankRow(80, ' ');
+constexpr int kLabelWidth = 39;
+constexpr int kGraphLabelWidth = 29;
 
 double& Amount(CaseFile& c, int row, int period) {
   return c.children_table(row, period, kDataLine);
@@ -77,53 +74,56 @@ void DrawRowAmounts(Console& con, int screen_row, const CaseFile& c, int row) {
 }
 
 void DrawTotalRow(Console& con, const CaseFile& c) {
-  con.WriteAt(kTotalScreenRow, kLabelColumn, 15, 4,
-              FormatUsing(kLabelField,
-                          c.children_labels(kChildrenTotalRow, kDataLine)));
+  con.WriteAt(
+      kTotalScreenRow, kLabelColumn, kWhite, kRed,
+      Fit(c.children_labels(kChildrenTotalRow, kDataLine), kLabelWidth));
   DrawRowAmounts(con, kTotalScreenRow, c, kChildrenTotalRow);
 }
 
 void DrawFrame(Console& con) {
-  con.SetColours(15, 0);
-  con.WriteAt(23, kGraphLeft, 15, 0, kScaleMarks);
-  con.WriteAt(24, 36, 15, 0, kGraphTitle);
+  con.SetColours(kWhite, kBlack);
+  con.WriteAt(23, kGraphLeft, kWhite, kBlack, kScaleMarks);
+  con.WriteAt(24, 36, kWhite, kBlack, kGraphTitle);
   const std::string line = Glyphs(kLineHorizontal, kMaxCells);
-  con.WriteAt(kGraphTop, kGraphLeft, 15, 0, line);
-  con.WriteAt(kGraphBottom, kGraphLeft, 15, 0, line);
+  con.WriteAt(kGraphTop, kGraphLeft, kWhite, kBlack, line);
+  con.WriteAt(kGraphBottom, kGraphLeft, kWhite, kBlack, line);
   for (int r = kGraphTop + 1; r < kGraphBottom; ++r) {
-    con.WriteAt(r, kGraphLeft, 15, 0, Glyphs(kTeeLeft));
+    con.WriteAt(r, kGraphLeft, kWhite, kBlack, Glyphs(kTeeLeft));
   }
   for (int col = 36; col <= kGraphRight; col += 10) {
-    con.WriteAt(kGraphBottom, col, 15, 0, Glyphs(kTeeUp));
+    con.WriteAt(kGraphBottom, col, kWhite, kBlack, Glyphs(kTeeUp));
   }
   for (int col = 36; col <= kGraphRight; col += 10) {
-    con.WriteAt(kGraphTop, col, 15, 0, Glyphs(kTeeDown));
+    con.WriteAt(kGraphTop, col, kWhite, kBlack, Glyphs(kTeeDown));
   }
   for (int col = 36; col <= kGraphRight; col += 10) {
     for (int r = kGraphTop + 1; r < kGraphBottom; ++r) {
-      con.WriteAt(r, col, 15, 0, Glyphs(kLineVertical));
+      con.WriteAt(r, col, kWhite, kBlack, Glyphs(kLineVertical));
     }
   }
-  con.WriteAt(kGraphBottom, kGraphRight, 15, 0, Glyphs(kCornerBottomRight));
-  con.WriteAt(kGraphTop, kGraphLeft, 15, 0, Glyphs(kCornerTopLeft));
-  con.WriteAt(kGraphBottom, kGraphLeft, 15, 0, Glyphs(kCornerBottomLeft));
-  con.WriteAt(kGraphTop, kGraphRight, 15, 0, Glyphs(kCornerTopRight));
+  con.WriteAt(kGraphBottom, kGraphRight, kWhite, kBlack,
+              Glyphs(kCornerBottomRight));
+  con.WriteAt(kGraphTop, kGraphLeft, kWhite, kBlack, Glyphs(kCornerTopLeft));
+  con.WriteAt(kGraphBottom, kGraphLeft, kWhite, kBlack,
+              Glyphs(kCornerBottomLeft));
+  con.WriteAt(kGraphTop, kGraphRight, kWhite, kBlack, Glyphs(kCornerTopRight));
 }
 
 void DrawBars(Console& con, const ChildrenBars& bars) {
   const std::string dots = Glyphs(kDottedCell, kMaxCells - 1);
   for (int r = 1; r < kChildrenTotalRow; ++r) {
-    con.WriteAt(kGraphFirstBar + r - 1, kGraphLeft + 1, 15, 0, dots);
+    con.WriteAt(kGraphFirstBar + r - 1, kGraphLeft + 1, kWhite, kBlack, dots);
   }
   for (int col = 36; col <= kGraphRight; col += 10) {
     for (int r = 1; r < kChildrenTotalRow; ++r) {
-      con.WriteAt(kGraphFirstBar + r - 1, col, 15, 0, Glyphs(kLineVertical));
+      con.WriteAt(kGraphFirstBar + r - 1, col, kWhite, kBlack,
+                  Glyphs(kLineVertical));
     }
   }
   for (int r = 1; r < kChildrenTotalRow; ++r) {
     // Row 1 in white, then light blue, light green, ... bright white.
-    const int colour = r == 1 ? 7 : r + 7;
-    con.WriteAt(kGraphFirstBar + r - 1, kGraphLeft + 1, colour, 0,
+    const int colour = r == 1 ? kLightGrey : kDarkGrey + (r - 1);
+    con.WriteAt(kGraphFirstBar + r - 1, kGraphLeft + 1, colour, kBlack,
                 Glyphs(kBarCell, bars.length[r]));
   }
 }
@@ -131,38 +131,38 @@ void DrawBars(Console& con, const ChildrenBars& bars) {
 void FullRedraw(Shared& s) {
   Console& con = s.console;
   const CaseFile& c = s.case_file;
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
   con.ClearScreen();
-  DrawDataKeyBar(con, 0);
-  con.WriteAt(2, 1, 15, 4, kBlankRow);
-  con.WriteAt(3, 1, 15, 4, kHeading);
+  DrawDataKeyBar(con, kBlack);
+  BlankRow(con, 2, kWhite, kRed);
+  con.WriteAt(3, 1, kWhite, kRed, kHeading);
   for (int r = 1; r < kChildrenTotalRow; ++r) {
     const int screen_row = kFirstScreenRow + r - 1;
-    con.WriteAt(screen_row, kLabelColumn, 7, 1,
-                FormatUsing(kLabelField, c.children_labels(r, kDataLine)));
+    con.WriteAt(screen_row, kLabelColumn, kLightGrey, kBlue,
+                Fit(c.children_labels(r, kDataLine), kLabelWidth));
     DrawRowAmounts(con, screen_row, c, r);
   }
-  con.WriteAt(kTotalScreenRow, 1, 15, 4, kBlankRow);
+  BlankRow(con, kTotalScreenRow, kWhite, kRed);
   DrawTotalRow(con, c);
-  con.WriteAt(1, 1, 15, 0, kBlankRow);
-  for (int r = kGraphTop; r <= 24; ++r) con.WriteAt(r, 1, 15, 0, kBlankRow);
+  BlankRow(con, 1, kWhite, kBlack);
+  for (int r = kGraphTop; r <= 24; ++r) BlankRow(con, r, kWhite, kBlack);
   for (int r = 1; r < kChildrenTotalRow; ++r) {
-    con.WriteAt(kGraphFirstBar + r - 1, kGraphLabelColumn, 15, 0,
-                FormatUsing(kGraphLabelField, c.children_labels(r, kDataLine)));
+    con.WriteAt(kGraphFirstBar + r - 1, kGraphLabelColumn, kWhite, kBlack,
+                Fit(c.children_labels(r, kDataLine), kGraphLabelWidth));
   }
   const ChildrenBars bars = ChildrenBarLengths(c);
   DrawFrame(con);
   DrawBars(con, bars);
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
   s.entry_text.clear();
 }
 
 void CommitAndRefresh(Shared& s) {
   Console& con = s.console;
-  con.SetColours(15, 0);
+  con.SetColours(kWhite, kBlack);
   DrawBars(con, ChildrenBarLengths(s.case_file));
   DrawTotalRow(con, s.case_file);
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "console/cp437.h"
 #include "model/money.h"
 
@@ -29,10 +30,7 @@ constexpr std::string_view kPartyHeading =
 constexpr std::string_view kColumnHeading =
     "    FINANCIAL DATA             Annual       Monthly        Annual       "
     "Monthly ";
-constexpr std::string_view kBalanceField =
-    "\\                          \\";  // 28
-
-const std::string kBlankRow(80, ' ');
+constexpr int kBalanceWidth = 28;
 
 void StoreEntry(Shared& s) {
   const int row = s.screen_state(kCursorRow) - (kFirstScreenRow - 1);
@@ -78,29 +76,29 @@ void DrawAmounts(Console& con, int screen_row, const CaseFile& c, int row) {
 }
 
 void DrawBalanceRow(Console& con, const CaseFile& c) {
-  con.WriteAt(
-      kBalanceScreenRow, kLabelColumn, 15, 4,
-      FormatUsing(kBalanceField, c.financials_labels(kBalanceRow, kDataLine)));
+  con.WriteAt(kBalanceScreenRow, kLabelColumn, kWhite, kRed,
+              Fit(c.financials_labels(kBalanceRow, kDataLine), kBalanceWidth));
   DrawAmounts(con, kBalanceScreenRow, c, kBalanceRow);
 }
 
 void DrawFrameAndLegend(Console& con) {
-  con.WriteAt(kGraphRow, 1, 11, 0, kBlankRow);
-  con.WriteAt(kGraphRow, 1, 11, 0, "EXPENSES(  ) .vs. INCOME(  )");
-  con.WriteAt(2, 1, 11, 0,
+  BlankRow(con, kGraphRow, kLightCyan, kBlack);
+  con.WriteAt(kGraphRow, 1, kLightCyan, kBlack, "EXPENSES(  ) .vs. INCOME(  )");
+  con.WriteAt(2, 1, kLightCyan, kBlack,
               "      Expenses " + Glyphs(kAboutEqual) + " Income (  ) ");
-  con.WriteAt(kGraphRow, 10, kRed, 0, Glyphs(kBarCell, 2));
-  con.WriteAt(kGraphRow, 26, kGreen, 0, Glyphs(kBarCell, 2));
-  con.WriteAt(2, 26, kBlue, 0, Glyphs(kBarCell, 2));
-  con.WriteAt(kGraphRow, 30, 15, 0, std::string(51, ' '));
+  con.WriteAt(kGraphRow, 10, kRedBar, kBlack, Glyphs(kBarCell, 2));
+  con.WriteAt(kGraphRow, 26, kGreenBar, kBlack, Glyphs(kBarCell, 2));
+  con.WriteAt(2, 26, kBlueBar, kBlack, Glyphs(kBarCell, 2));
+  con.WriteAt(kGraphRow, 30, kWhite, kBlack, Blanks(51));
   // The white break between HIS and HERS.
-  con.WriteAt(kGraphRow, kBreakColumn, 7, 7, Glyphs(kBarCell));
+  con.WriteAt(kGraphRow, kBreakColumn, kLightGrey, kLightGrey,
+              Glyphs(kBarCell));
 }
 
 void DrawBars(Console& con, const FinancialsBars& bars) {
   const std::string dots = Glyphs(kDottedCell, kMaxCells);
-  con.WriteAt(kGraphRow, kBreakColumn + 1, 15, 0, dots);
-  con.WriteAt(kGraphRow, kBreakColumn - kMaxCells, 15, 0, dots);
+  con.WriteAt(kGraphRow, kBreakColumn + 1, kWhite, kBlack, dots);
+  con.WriteAt(kGraphRow, kBreakColumn - kMaxCells, kWhite, kBlack, dots);
   const BarPair& his = bars.pair[kHis];
   const BarPair& hers = bars.pair[kHers];
   DrawBarCells(con, kGraphRow, kBreakColumn, 1, hers.long_length,
@@ -116,24 +114,24 @@ void DrawBars(Console& con, const FinancialsBars& bars) {
 void FullRedraw(Shared& s) {
   Console& con = s.console;
   const CaseFile& c = s.case_file;
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
   con.ClearScreen();
-  DrawDataKeyBar(con, 15);
-  for (int r = 20; r <= 24; ++r) con.WriteAt(r, 1, 7, 1, kBlankRow);
-  con.WriteAt(2, 1, 15, 4, kPartyHeading);
-  con.WriteAt(3, 1, 15, 4, kColumnHeading);
+  DrawDataKeyBar(con, kWhite);
+  for (int r = 20; r <= 24; ++r) BlankRow(con, r, kLightGrey, kBlue);
+  con.WriteAt(2, 1, kWhite, kRed, kPartyHeading);
+  con.WriteAt(3, 1, kWhite, kRed, kColumnHeading);
   for (int r = 1; r < kBalanceRow; ++r) {
     const int screen_row = kFirstScreenRow + r - 1;
-    con.WriteAt(screen_row, kLabelColumn, 7, 1,
+    con.WriteAt(screen_row, kLabelColumn, kLightGrey, kBlue,
                 c.financials_labels(r, kDataLine));
     DrawAmounts(con, screen_row, c, r);
   }
-  con.WriteAt(kBalanceScreenRow, 1, 15, 4, kBlankRow);
+  BlankRow(con, kBalanceScreenRow, kWhite, kRed);
   DrawBalanceRow(con, c);
   const FinancialsBars bars = FinancialsBarLengths(c);
   DrawFrameAndLegend(con);
   DrawBars(con, bars);
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
   s.entry_text.clear();
   s.menu_choice = 1;
 }
@@ -142,7 +140,7 @@ void CommitAndRefresh(Shared& s) {
   Console& con = s.console;
   DrawBars(con, FinancialsBarLengths(s.case_file));
   DrawBalanceRow(con, s.case_file);
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
 }
 
 }  // namespace

@@ -235,17 +235,17 @@ TEST_F(FinancialsScreenTest, GraphLengthsAndColours) {
   } cases[] = {
       // clang-format off
       {"empty", 0, 0, 0, 0, 1, {}, {}},
-      {"HIS salary 60000", 60000, 0, 0, 0, 2400, {25, kGreen, 0, kRed}, {}},
+      {"HIS salary 60000", 60000, 0, 0, 0, 2400, {25, kGreenBar, 0, kRedBar}, {}},
       {"a tenth of a cell", 50000, 49800, 0, 0, 2000,
-       {25, kBlue, 25, kBlue}, {}},
+       {25, kBlueBar, 25, kBlueBar}, {}},
       {"HERS expenses largest", 0, 0, 10000, 40000, 1600,
-       {}, {25, kRed, 6, kGreen}},
+       {}, {25, kRedBar, 6, kGreenBar}},
       {"both parties", 48000, 24000, 12000, 0, 1920,
-       {25, kGreen, 12, kRed}, {6, kGreen, 0, kRed}},
+       {25, kGreenBar, 12, kRedBar}, {6, kGreenBar, 0, kRedBar}},
       // A negative income never sets the scale and draws nothing.
-      {"negative income", -5000, 0, 0, 0, 1, {0, kRed, 0, kGreen}, {}},
+      {"negative income", -5000, 0, 0, 0, 1, {0, kRedBar, 0, kGreenBar}, {}},
       {"negative income, HERS expense", -5000, 0, 0, 1000, 40,
-       {0, kRed, 0, kGreen}, {25, kRed, 0, kGreen}},
+       {0, kRedBar, 0, kGreenBar}, {25, kRedBar, 0, kGreenBar}},
       // clang-format on
   };
   for (const Case& c : cases) {
@@ -278,25 +278,25 @@ TEST_F(FinancialsScreenTest, GraphFollowsAStore) {
 
   Store(kSalary, kHisAnnualCol, "60000");  // HIS income fills HIS's half
   EXPECT_EQ(Row(1), legend + Cells(254, 25) + "■" + hers_dots);
-  EXPECT_EQ(At(1, 30).fg, kGreen);
-  EXPECT_EQ(At(1, 54).fg, kGreen);
+  EXPECT_EQ(At(1, 30).fg, kGreenBar);
+  EXPECT_EQ(At(1, 54).fg, kGreenBar);
   EXPECT_EQ(At(1, 55).bg, 7);  // the break is kept
 
   Store(kFood, kHisMonthlyCol, "2000");  // 24,000 a year: 10 cells of 2,400
   EXPECT_EQ(Row(1), legend + Cells(254, 25) + "■" + hers_dots);
-  EXPECT_EQ(At(1, 54).fg, kRed);
-  EXPECT_EQ(At(1, 45).fg, kRed);
-  EXPECT_EQ(At(1, 44).fg, kGreen);
-  EXPECT_EQ(At(1, 30).fg, kGreen);
+  EXPECT_EQ(At(1, 54).fg, kRedBar);
+  EXPECT_EQ(At(1, 45).fg, kRedBar);
+  EXPECT_EQ(At(1, 44).fg, kGreenBar);
+  EXPECT_EQ(At(1, 30).fg, kGreenBar);
 
   // HERS receives 12,000 alimony: HIS income 48,000 sets the scale at 1,920.
   Store(kAlimony, kHersAnnualCol, "12000");
   EXPECT_EQ(Row(1),
             legend + Cells(254, 25) + "■" + Cells(254, 6) + Cells(249, 19));
-  EXPECT_EQ(At(1, 43).fg, kRed);  // 12 expense cells from column 54
-  EXPECT_EQ(At(1, 42).fg, kGreen);
-  EXPECT_EQ(At(1, 56).fg, kGreen);
-  EXPECT_EQ(At(1, 61).fg, kGreen);
+  EXPECT_EQ(At(1, 43).fg, kRedBar);  // 12 expense cells from column 54
+  EXPECT_EQ(At(1, 42).fg, kGreenBar);
+  EXPECT_EQ(At(1, 56).fg, kGreenBar);
+  EXPECT_EQ(At(1, 61).fg, kGreenBar);
   EXPECT_EQ(At(1, 62).fg, 15);
   EXPECT_EQ(
       Row(24),

@@ -3,29 +3,22 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
+#include "console/screen_kit.h"
 #include "model/money.h"
 
 namespace halvero {
 namespace {
 
-constexpr int kHighFg = 1;
-constexpr int kHighBg = 7;
-constexpr int kNormalFg = 7;
-constexpr int kNormalBg = 1;
-
 constexpr std::string_view kLabel28 = "\\                          \\";
 constexpr std::string_view kLabel23 = "\\                     \\";
 constexpr std::string_view kName8 = "\\      \\";
-constexpr std::string_view kCodeword10 = "\\        \\";
+constexpr int kCodewordWidth = 10;
 constexpr std::string_view kPath43 =
     "\\                                         \\";
 
-struct Colours {
-  int fg;
-  int bg;
-};
-constexpr Colours kNormal{kNormalFg, kNormalBg};
-constexpr Colours kHigh{kHighFg, kHighBg};
+constexpr ColourPair kNormal = kNormalColours;
+constexpr ColourPair kHigh{kBlue, kLightGrey};
 
 // Which of the grid's cursor columns `column` is (0 for C1), or -1.
 int ColumnIndex(const ScreenState& st, int column, int count) {
@@ -35,11 +28,11 @@ int ColumnIndex(const ScreenState& st, int column, int count) {
   return -1;
 }
 
-void Put(Shared& s, int row, int column, Colours c, std::string_view text) {
+void Put(Shared& s, int row, int column, ColourPair c, std::string_view text) {
   s.console.WriteAt(row, column, c.fg, c.bg, text);
 }
 
-void PutAmount(Shared& s, int row, int column, Colours c,
+void PutAmount(Shared& s, int row, int column, ColourPair c,
                std::string_view format, double amount) {
   Put(s, row, column, c, FormatUsing(format, amount));
 }
@@ -144,7 +137,7 @@ void AssetsWorkCell(Shared& s, int r, int row, int column, bool current) {
   const int line = row - 2;
   const int index = ColumnIndex(s.screen_state, column, 4);
   if (r < 1 || r > 11 || line < 1 || line > kWorkLines || index < 0) return;
-  const Colours c = current ? kHigh : kNormal;
+  const ColourPair c = current ? kHigh : kNormal;
   if (index == 0) {
     Put(s, row, 2, c,
         FormatUsing(kLabel28, s.case_file.assets_labels(r, line)));
@@ -181,8 +174,9 @@ void DeductionCell(Shared& s, int row, int column, bool current) {
   const int party = index + 1;
   if (row == 2) {
     // The tax year is one number for both parties, shown in the HIS column.
-    PutAmount(s, row, st(kCursorColumns) + 5, current ? kHigh : Colours{11, 0},
-              kFmt4, t(1, kHis));
+    PutAmount(s, row, st(kCursorColumns) + 5,
+              current ? kHigh : ColourPair{kLightCyan, kBlack}, kFmt4,
+              t(1, kHis));
   } else if (row <= 5) {
     PutAmount(s, row, column + 5, current ? kHigh : kNormal, kFmt4,
               t(row - 1, party));
@@ -199,7 +193,7 @@ void TaxTableCell(Shared& s, int row, int column, bool current) {
   if (index < 0 || row < 7 || row > 23 || row == 12 || row == 18) return;
   const int table_row = row <= 11 ? row - 6 : row <= 17 ? row - 7 : row - 8;
   const TaxRateTable& t = s.case_file.tax_rate_table;
-  const Colours c = current ? kHigh : kNormal;
+  const ColourPair c = current ? kHigh : kNormal;
   if (row == 11 || row == 17 || row == 23) {
     // The deduction per dependant is one amount, whatever the column.
     PutAmount(s, row, st(kCursorColumns + 1) + 1, c, kFmt10, t(table_row, 2));
@@ -243,7 +237,7 @@ void FileBoxCell(Shared& s, int row, int column, bool current) {
   const ScreenState& st = s.screen_state;
   const int index = ColumnIndex(st, column, 6);
   if (index < 0) return;
-  const Colours c = current ? kHigh : Colours{15, 0};
+  const ColourPair c = current ? kHigh : ColourPair{kWhite, kBlack};
   const DirListing& dir = s.dir_listing;
   if (index == 5) {  // the sub-directory list
     if (row >= 8 && row <= 22) {
@@ -258,8 +252,8 @@ void FileBoxCell(Shared& s, int row, int column, bool current) {
   } else if (row == 10 && st(kJustChosen) != 0) {
     // A blank white field: the codeword's characters never reach the
     // screen, where a copy of the terminal's text would reveal them.
-    Put(s, row, st(kCursorColumns + 1), Colours{7, 7},
-        FormatUsing(kCodeword10, std::string_view()));
+    Put(s, row, st(kCursorColumns + 1), ColourPair{kLightGrey, kLightGrey},
+        Blanks(kCodewordWidth));
   }
 }
 
@@ -281,7 +275,7 @@ void MoveHighlight(Shared& s) {
   s.console.MouseHide();
   DrawCell(s, st(kPrevRow), st(kPrevColumn), false);
   DrawCell(s, st(kNewRow), st(kNewColumn), true);
-  s.console.SetColours(kNormalFg, kNormalBg);
+  s.console.SetColours(kNormalColours);
   s.console.MouseShow();
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "console/colours.h"
 #include "console/keys.h"
 #include "datascreens/assets_screen.h"
 #include "datascreens/children_screen.h"
@@ -58,7 +59,7 @@ void EngineRun::Start() {
 
 void EngineRun::FirstDisplay() {
   s_.menu_choice = 0;
-  s_.console.SetColours(7, 1);
+  s_.console.SetColours(kNormalColours);
   s_.screen_status = kStatusDraw;
   CallRoutine();
   ConfineAndShowPointer();
@@ -377,11 +378,13 @@ void EngineRun::F5() {
     // Alimony and Child Support are single amounts with no WORK screen.
     s_.console.MouseHide();
     if (row_ == kAlimonyScreenRow) {
-      s_.console.WriteAt(kMessageRow, kMessageColumn, 27, 0, kNoAlimonyWork);
+      s_.console.WriteAt(kMessageRow, kMessageColumn, kBlinking + kLightCyan,
+                         kBlack, kNoAlimonyWork);
     } else {
-      s_.console.WriteAt(kMessageRow, kMessageColumn, 26, 0, kSeeChildren);
+      s_.console.WriteAt(kMessageRow, kMessageColumn, kBlinking + kLightGreen,
+                         kBlack, kSeeChildren);
     }
-    s_.console.SetColours(7, 1);
+    s_.console.SetColours(kNormalColours);
     s_.console.MouseShow();
     Highlight();
     return;

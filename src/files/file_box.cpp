@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "console/colours.h"
 #include "console/file_service.h"
+#include "console/screen_kit.h"
 #include "files/file_names.h"
 
 namespace halvero {
@@ -27,7 +29,7 @@ constexpr int kHeldFiles = kDirLastFile - kDirFirstFile + 1;     // 100
 constexpr int kHeldDirs = kDirLastSubdir - kDirFirstSubdir + 1;  // 47
 constexpr int kShownDirs = kLastDirRow - kFirstDirRow + 1;       // 15
 constexpr std::size_t kMaxListingLines = 150;
-constexpr std::size_t kNameWidth = 8;
+constexpr int kNameWidth = 8;
 
 const char* const kRetrieveInstructions[] = {
     " RETRIEVE:  Verify OR identify path (by typing OR locate cursor on "
@@ -81,10 +83,6 @@ const char* const kTooManyDirs[] = {
     "                   Press any key to continue...   ",
 };
 
-std::string Blanks(int n) {
-  return std::string(static_cast<std::size_t>(n), ' ');
-}
-
 // The screen cell of a file slot (4-53) and of a directory slot (104-118).
 void FileCell(int slot, int* row, int* column) {
   const int k = slot - kDirFirstFile;  // 0-49
@@ -98,13 +96,6 @@ void WritePath(Shared& s) {
   Console& con = s.console;
   con.Locate(kPathRow, kPathTextColumn);
   con.WriteText(FitLeft(s.dir_listing(kDirPath), kPathWidth));
-}
-
-// The first eight characters of a listing line, blank-padded.
-std::string NameColumns(const std::string& line) {
-  std::string name = line.substr(0, kNameWidth);
-  name.resize(kNameWidth, ' ');
-  return name;
 }
 
 bool HasAt(const std::string& line, std::size_t column, std::string_view text) {
@@ -131,14 +122,14 @@ void ListPath(Shared& s, const std::string& path) {
   for (const ListingLine& line : lines) {
     const std::string& text = line.text;
     if (HasAt(text, 14, "<DIR>")) {
-      const std::string name = NameColumns(text);
+      const std::string name = Fit(text, kNameWidth);
       if (name == ".       " || dir_slot >= kDirLastSubdir) continue;
       d.slot(++dir_slot) = name;
       if (TrimRight(name) != line.real_name)
         d.full_name(dir_slot) = line.real_name;
     } else if (HasAt(text, 10, "ATT")) {
       if (file_slot >= kDirLastFile) continue;
-      const std::string name = NameColumns(text);
+      const std::string name = Fit(text, kNameWidth);
       d.slot(++file_slot) = name;
       if (TrimRight(name) + ".ATT" != line.real_name) {
         d.full_name(file_slot) = line.real_name;
@@ -151,26 +142,26 @@ void ListPath(Shared& s, const std::string& path) {
       }
     }
   }
-  s.console.WriteAt(23, 10, 11, 0, Blanks(43));
+  s.console.WriteAt(23, 10, kLightCyan, kBlack, Blanks(43));
 }
 
 void ShowMessage(Console& con, int first_row, const char* const* lines,
                  int count) {
   for (int i = 0; i < count; ++i)
-    con.WriteAt(first_row + i, 8, 15, 4, lines[i]);
+    con.WriteAt(first_row + i, 8, kWhite, kRed, lines[i]);
   con.WaitKey();
   for (int i = 0; i < count; ++i)
-    con.WriteAt(first_row + i, 8, 15, 0, Blanks(50));
+    con.WriteAt(first_row + i, 8, kWhite, kBlack, Blanks(50));
 }
 
 void ShowLists(Shared& s) {
   Console& con = s.console;
   DirListing& d = s.dir_listing;
-  con.WriteAt(kPathRow, 8, 15, 0, Blanks(50));
+  con.WriteAt(kPathRow, 8, kWhite, kBlack, Blanks(50));
   for (int r = kFirstDirRow; r <= kLastDirRow; ++r)
-    con.WriteAt(r, 61, 15, 0, Blanks(12));
+    con.WriteAt(r, 61, kWhite, kBlack, Blanks(12));
   for (int r = kFirstFileRow; r <= kLastFileRow; ++r) {
-    con.WriteAt(r, 8, 15, 0, Blanks(50));
+    con.WriteAt(r, 8, kWhite, kBlack, Blanks(50));
   }
   WritePath(s);
   d.slot(kDirCodeword).clear();
@@ -183,7 +174,7 @@ void ShowLists(Shared& s) {
   if (files > kShownFiles) ShowMessage(con, 13, kTooManyFiles, 8);
   if (dirs > kShownDirs) ShowMessage(con, 16, kTooManyDirs, 5);
 
-  con.SetColours(15, 0);
+  con.SetColours(kWhite, kBlack);
   for (int i = 0; i < files && i < kShownFiles; ++i) {
     int row = 0, column = 0;
     FileCell(kDirFirstFile + i, &row, &column);
@@ -198,27 +189,29 @@ void ShowLists(Shared& s) {
 
 void FullDraw(Shared& s, const std::string& path) {
   Console& con = s.console;
-  con.SetColours(11, 0);
+  con.SetColours(kLightCyan, kBlack);
   con.ClearScreen();
   ListPath(s, path);
-  for (int r = 6; r <= 23; ++r) con.WriteAt(r, 5, 11, 1, Blanks(71));
+  for (int r = 6; r <= 23; ++r)
+    con.WriteAt(r, 5, kLightCyan, kBlue, Blanks(71));
   if (s.screen_state(kScreen) == kScreenRetrieveBox) {
     for (int i = 0; i < 3; ++i)
-      con.WriteAt(1 + i, 1, 11, 0, kRetrieveInstructions[i]);
-    for (int i = 0; i < 2; ++i) con.WriteAt(4 + i, 1, 15, 0, kRetrieveNotes[i]);
+      con.WriteAt(1 + i, 1, kLightCyan, kBlack, kRetrieveInstructions[i]);
+    for (int i = 0; i < 2; ++i)
+      con.WriteAt(4 + i, 1, kWhite, kBlack, kRetrieveNotes[i]);
   } else {
     for (int i = 0; i < 4; ++i)
-      con.WriteAt(1 + i, 1, 11, 0, kSaveInstructions[i]);
-    con.WriteAt(5, 1, 15, 0, kSaveNote);
+      con.WriteAt(1 + i, 1, kLightCyan, kBlack, kSaveInstructions[i]);
+    con.WriteAt(5, 1, kWhite, kBlack, kSaveNote);
   }
-  con.WriteAt(7, 8, 11, 0, Blanks(50));
-  con.WriteAt(7, 61, 11, 0, Blanks(12));
-  con.WriteAt(7, 8, 11, 0, kSearchPath);
-  con.WriteAt(7, 62, 11, 0, kDirectories);
-  con.WriteAt(12, 8, 11, 0, Blanks(50));
-  con.WriteAt(12, 8, 11, 0, kFilesTitle);
-  con.WriteAt(6, 8, 0, 3, kHelpKey);
-  con.WriteAt(6, 52, 0, 3, kExitKey);
+  con.WriteAt(7, 8, kLightCyan, kBlack, Blanks(50));
+  con.WriteAt(7, 61, kLightCyan, kBlack, Blanks(12));
+  con.WriteAt(7, 8, kLightCyan, kBlack, kSearchPath);
+  con.WriteAt(7, 62, kLightCyan, kBlack, kDirectories);
+  con.WriteAt(12, 8, kLightCyan, kBlack, Blanks(50));
+  con.WriteAt(12, 8, kLightCyan, kBlack, kFilesTitle);
+  con.WriteAt(6, 8, kBlack, kCyan, kHelpKey);
+  con.WriteAt(6, 52, kBlack, kCyan, kExitKey);
   ShowLists(s);
 }
 
@@ -232,7 +225,7 @@ void EnterDirectory(Shared& s, int row) {
   if (path.size() > 1 && path.back() == kSeparator) path.pop_back();
   path = (path == "/" ? "" : path) + kSeparator + name;
   d.slot(kDirPath) = path;
-  s.console.SetColours(15, 0);
+  s.console.SetColours(kWhite, kBlack);
   WritePath(s);
   ListPath(s, path);
   ShowLists(s);
@@ -283,9 +276,9 @@ void FileBox(Shared& s) {
     d.full_name(kDirChosenName) = d.full_name(file_slot);
     s.screen_state(kDataColumn) = kCodewordColumn;
     s.screen_state(kCursorRow) = kCodewordRow;
-    con.WriteAt(kCodewordRow, 10, 15, 0, Blanks(48));
-    con.WriteAt(kCodewordRow, 8, 15, 4, kCodewordPrompt);
-    con.SetColours(15, 0);
+    con.WriteAt(kCodewordRow, 10, kWhite, kBlack, Blanks(48));
+    con.WriteAt(kCodewordRow, 8, kWhite, kRed, kCodewordPrompt);
+    con.SetColours(kWhite, kBlack);
   } else if (row == kCodewordRow && column == kCodewordColumn &&
              status < kStatusDraw) {
     d.slot(kDirCodeword) = s.entry_text;

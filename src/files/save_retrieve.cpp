@@ -4,7 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "console/colours.h"
 #include "console/file_service.h"
+#include "console/screen_kit.h"
 #include "datascreens/assets_screen.h"
 #include "datascreens/children_screen.h"
 #include "datascreens/financials_screen.h"
@@ -52,10 +54,6 @@ constexpr char kNotReadHint[] =
 constexpr char kPressAnyKey[] =
     "                         Press any key to continue...  ";
 
-std::string Blanks(int n) {
-  return std::string(static_cast<std::size_t>(n), ' ');
-}
-
 // What the user chose, cleaned up, and the file it stands for.
 struct Target {
   std::string path;       // directory ("" is the current one)
@@ -81,9 +79,9 @@ std::string FileNameFor(const DirListing& d, const std::string& path,
 }
 
 void ShowBox(Console& con, const char* line1, const char* line2) {
-  con.WriteAt(10, 8, 15, 4, line1);
-  con.WriteAt(11, 8, 15, 4, line2);
-  con.WriteAt(12, 8, 15, 4, kPressAnyKey);
+  con.WriteAt(10, 8, kWhite, kRed, line1);
+  con.WriteAt(11, 8, kWhite, kRed, line2);
+  con.WriteAt(12, 8, kWhite, kRed, kPressAnyKey);
   con.WaitKey();
 }
 
@@ -105,10 +103,10 @@ bool MayOverwrite(Shared& s, const Target& t) {
     }
     con.MouseHide();
     for (;;) {
-      con.WriteAt(10, 8, 4, 7, Blanks(46));
-      con.WriteAt(10, 8, 4, 7, " " + ShownName(t));
-      con.WriteAt(11, 8, 15, 4, kExists1);
-      con.WriteAt(12, 8, 15, 4, kExists2);
+      con.WriteAt(10, 8, kRed, kLightGrey, Blanks(46));
+      con.WriteAt(10, 8, kRed, kLightGrey, " " + ShownName(t));
+      con.WriteAt(11, 8, kWhite, kRed, kExists1);
+      con.WriteAt(12, 8, kWhite, kRed, kExists2);
       const std::string key = ToUpper(con.WaitKey());
       if (key == "Y") return true;
       if (key == "N") return false;
@@ -146,13 +144,13 @@ bool Save(Shared& s, const Target& t) {
 
 void ShowNotFound(Console& con, const Target& t) {
   con.MouseHide();
-  con.WriteAt(9, 8, 15, 4, Blanks(46));
-  con.WriteAt(9, 8, 15, 4, " " + ShownName(t));
-  con.WriteAt(10, 8, 31, 4, kNotFound);
-  con.WriteAt(10, 26, 15, 4, kNotFound2);
-  con.WriteAt(11, 8, 15, 4, kNotFound3);
-  con.WriteAt(12, 8, 15, 4, kNotFound4);
-  con.SetColours(7, 1);
+  con.WriteAt(9, 8, kWhite, kRed, Blanks(46));
+  con.WriteAt(9, 8, kWhite, kRed, " " + ShownName(t));
+  con.WriteAt(10, 8, kBlinking + kWhite, kRed, kNotFound);
+  con.WriteAt(10, 26, kWhite, kRed, kNotFound2);
+  con.WriteAt(11, 8, kWhite, kRed, kNotFound3);
+  con.WriteAt(12, 8, kWhite, kRed, kNotFound4);
+  con.SetColours(kNormalColours);
   con.WaitKey();
 }
 
@@ -205,9 +203,9 @@ bool Retrieve(Shared& s, const Target& t) {
           : ReadCaseFile(bytes, s.dir_listing(kDirCodeword), s.case_file);
   if (result == ReadResult::kWrongCodeword) {
     con.MouseHide();
-    con.WriteAt(10, 18, 30, 5, kAccessDenied);
+    con.WriteAt(10, 18, kBlinking + kYellow, kMagenta, kAccessDenied);
     for (int i = 0; i < 3; ++i) con.Beep();
-    con.WriteAt(10, 33, 14, 5, kAccessDenied2);
+    con.WriteAt(10, 33, kYellow, kMagenta, kAccessDenied2);
     con.WaitKey();
     return false;
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/colours.h"
 #include "console/cp437.h"
 #include "console/keys.h"
 
@@ -175,7 +176,7 @@ void DrawHotLetters(Console& con, const Box& b, const KindTable& t,
 void DrawFooter(Console& con) {
   con.WriteAt(22, kFooterColumn, kFooterFg, kFooterBg, kFooterFirstTime);
   con.WriteAt(23, kFooterColumn, kFooterFg, kFooterBg, kFooterMouse);
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
 }
 
 void MoveMenuHighlight(Shared& s, const Box& b, int& selected, int to) {
@@ -234,7 +235,7 @@ int Select(Shared& s, const Box& b, int kind) {
       }
       if (kind != kPopupMainMenu) {
         WaitForRelease(con, true);
-        con.SetColours(7, 1);
+        con.SetColours(kNormalColours);
         return 0;
       }
       continue;  // the right button means nothing in the main menu

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/colours.h"
 #include "model/case_file.h"
 
 namespace halvero {
@@ -68,7 +69,7 @@ void SaveAndExitHotKey(HubContext& hub) {
   s.screen_state(kWorkCode) = kWorkNone;
   s.screen_state(kTypedOnList) = 0;  // nothing typed into this file box yet
   con.MouseHide();
-  con.SetColours(0, 0);
+  con.SetColours(kBlack, kBlack);
   RunEngine(hub);
   if (s.screen_status == kStatusConfirmed) {
     ComputeWorkLineCounts(s.case_file);

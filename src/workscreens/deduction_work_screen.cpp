@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/colours.h"
 #include "model/money.h"
 #include "workscreens/tax_estimate.h"
 #include "workscreens/work_screen_frame.h"
@@ -69,7 +70,7 @@ double ShownCount(float count) {
 }
 
 void DrawCounts(Console& con, const DeductionsTable& d) {
-  con.SetColours(15, 4);
+  con.SetColours(kWhite, kRed);
   con.Locate(kCountRow, 52);
   con.WriteNumberLine(ShownCount(DependantCount(d, kHis)));
   con.Locate(kCountRow, 70);
@@ -77,41 +78,45 @@ void DrawCounts(Console& con, const DeductionsTable& d) {
 }
 
 void DrawTotals(Console& con, const DeductionsTable& d, int bg) {
-  con.WriteAt(kTotalRow, 43, 0, bg, FormatUsing(kFmt13, d(20, kHis)));
-  con.WriteAt(kTotalRow, 61, 0, bg, FormatUsing(kFmt13, d(20, kHers)));
+  con.WriteAt(kTotalRow, 43, kBlack, bg, FormatUsing(kFmt13, d(20, kHis)));
+  con.WriteAt(kTotalRow, 61, kBlack, bg, FormatUsing(kFmt13, d(20, kHers)));
 }
 
 void Draw(Shared& s) {
   Console& con = s.console;
   const DeductionsTable& d = s.case_file.deductions_table;
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
   con.ClearScreen();
-  DrawHotKeyBar(con, kGoToTaxTablesKey, 0, 3);
-  BlankRow(con, 24, 0, 0);
-  con.WriteAt(24, 39, 15, 4, kExitWorkKey);
-  BlankRow(con, 1, 11, 0);
-  con.WriteAt(kTaxYearRow, 1, 15, 4, kTaxYearBar);
+  DrawKeyBar(con, kGoToTaxTablesKey, {kBlack, kCyan});
+  BlankRow(con, 24, kBlack, kBlack);
+  con.WriteAt(24, 39, kWhite, kRed, kExitWorkKey);
+  BlankRow(con, 1, kLightCyan, kBlack);
+  con.WriteAt(kTaxYearRow, 1, kWhite, kRed, kTaxYearBar);
   for (int line = 2; line <= 4; ++line) {
-    con.WriteAt(RowOfLine(line), 3, 7, 1, kLineLabels[line]);
+    con.WriteAt(RowOfLine(line), 3, kLightGrey, kBlue, kLineLabels[line]);
   }
-  con.WriteAt(kCountRow, 1, 15, 4, kCountBar);
-  con.WriteAt(7, 1, 0, 3, kItemizedHeader);
+  con.WriteAt(kCountRow, 1, kWhite, kRed, kCountBar);
+  con.WriteAt(7, 1, kBlack, kCyan, kItemizedHeader);
   for (int line = 5; line <= 19; ++line) {
-    con.WriteAt(RowOfLine(line), 3, 7, 1, kLineLabels[line]);
+    con.WriteAt(RowOfLine(line), 3, kLightGrey, kBlue, kLineLabels[line]);
   }
-  con.WriteAt(kTaxYearRow, 50, 11, 0,
+  con.WriteAt(kTaxYearRow, 50, kLightCyan, kBlack,
               FormatUsing(kFmt4, d(kTaxYearLine, kHis)));
   for (int line = 2; line <= 4; ++line) {
-    con.WriteAt(RowOfLine(line), 50, 7, 1, FormatUsing(kFmt4, d(line, kHis)));
-    con.WriteAt(RowOfLine(line), 68, 7, 1, FormatUsing(kFmt4, d(line, kHers)));
+    con.WriteAt(RowOfLine(line), 50, kLightGrey, kBlue,
+                FormatUsing(kFmt4, d(line, kHis)));
+    con.WriteAt(RowOfLine(line), 68, kLightGrey, kBlue,
+                FormatUsing(kFmt4, d(line, kHers)));
   }
   for (int line = 5; line <= 19; ++line) {
-    con.WriteAt(RowOfLine(line), 46, 7, 1, FormatUsing(kFmt10, d(line, kHis)));
-    con.WriteAt(RowOfLine(line), 64, 7, 1, FormatUsing(kFmt10, d(line, kHers)));
+    con.WriteAt(RowOfLine(line), 46, kLightGrey, kBlue,
+                FormatUsing(kFmt10, d(line, kHis)));
+    con.WriteAt(RowOfLine(line), 64, kLightGrey, kBlue,
+                FormatUsing(kFmt10, d(line, kHers)));
   }
   DrawCounts(con, d);
-  BlankRow(con, kTotalRow, 0, 3);
-  con.WriteAt(kTotalRow, 1, 0, 3, kTotalLabel);
+  BlankRow(con, kTotalRow, kBlack, kCyan);
+  con.WriteAt(kTotalRow, 1, kBlack, kCyan, kTotalLabel);
   DrawTotals(con, d, 3);
 }
 
@@ -144,7 +149,7 @@ void Store(Shared& s) {
 void ShowTotalsAndCounts(Shared& s) {
   Console& con = s.console;
   const DeductionsTable& d = s.case_file.deductions_table;
-  con.WriteAt(kTotalRow, 1, 0, 11, kTotalBar);
+  con.WriteAt(kTotalRow, 1, kBlack, kLightCyan, kTotalBar);
   DrawTotals(con, d, 11);
   DrawCounts(con, d);
 }
@@ -161,7 +166,7 @@ void DeductionWorkScreen(Shared& s) {
     RecomputeTotalDeductions(s.case_file.deductions_table);
     ShowTotalsAndCounts(s);
   }
-  s.console.SetColours(7, 1);
+  s.console.SetColours(kNormalColours);
   s.screen_status = s.screen_state(kWorkColumn);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "console/colours.h"
 #include "model/money.h"
 #include "workscreens/work_screen_frame.h"
 
@@ -29,35 +30,36 @@ void Draw(Shared& s, const ItemizingLayout& layout, int row) {
   Console& con = s.console;
   CaseFile& c = s.case_file;
   const std::string& title = layout.label(c, row, kDataLine);
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
   con.ClearScreen();
-  DrawHotKeyBar(con, kExitWorkKey, 15, 4);
-  BlankRow(con, 1, 0, 0);
-  BlankRow(con, 24, 0, 0);
-  con.WriteAt(layout.title_row, 1, 0, 3, Fit(title, layout.title_width));
+  DrawKeyBar(con, kExitWorkKey, {kWhite, kRed});
+  BlankRow(con, 1, kBlack, kBlack);
+  BlankRow(con, 24, kBlack, kBlack);
+  con.WriteAt(layout.title_row, 1, kBlack, kCyan,
+              Fit(title, layout.title_width));
   for (const HeaderText& h : layout.headers) {
-    con.WriteAt(h.row, h.column, 0, 3, h.text);
+    con.WriteAt(h.row, h.column, kBlack, kCyan, h.text);
   }
   for (int line = 1; line <= kWorkLines; ++line) {
     const int screen_row = line + kFirstLineRow - 1;
-    con.WriteAt(screen_row, layout.label_column, 7, 1,
+    con.WriteAt(screen_row, layout.label_column, kLightGrey, kBlue,
                 layout.label(c, row, line));
     for (std::size_t k = 0; k < layout.columns.size(); ++k) {
       const ItemizingColumn& col = layout.columns[k];
-      con.WriteAt(screen_row, col.line_column, 7, 1,
+      con.WriteAt(screen_row, col.line_column, kLightGrey, kBlue,
                   FormatUsing(col.line_format,
                               layout.cell(c, row, static_cast<int>(k), line)));
     }
   }
-  BlankRow(con, kSumRow, 0, 3);
-  con.WriteAt(kSumRow, 1, 0, 3, " SUM " + title);
+  BlankRow(con, kSumRow, kBlack, kCyan);
+  con.WriteAt(kSumRow, 1, kBlack, kCyan, " SUM " + title);
   const std::vector<double> totals = ColumnTotals(c, layout, row);
   for (std::size_t k = 0; k < layout.columns.size(); ++k) {
     const ItemizingColumn& col = layout.columns[k];
-    con.WriteAt(kSumRow, col.sum_column, 0, 3,
+    con.WriteAt(kSumRow, col.sum_column, kBlack, kCyan,
                 FormatUsing(col.sum_format, totals[k]));
   }
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
   s.entry_text.clear();
 }
 
@@ -86,11 +88,12 @@ void StoreAmount(Shared& s, const ItemizingLayout& layout, int row, int line,
 void DrawLiveSum(Shared& s, const ItemizingLayout& layout, int row) {
   Console& con = s.console;
   CaseFile& c = s.case_file;
-  con.WriteAt(kSumRow, 1, 0, 11, " SUM " + layout.label(c, row, kDataLine));
+  con.WriteAt(kSumRow, 1, kBlack, kLightCyan,
+              " SUM " + layout.label(c, row, kDataLine));
   const std::vector<double> totals = ColumnTotals(c, layout, row);
   for (std::size_t k = 0; k < layout.columns.size(); ++k) {
     const ItemizingColumn& col = layout.columns[k];
-    con.WriteAt(kSumRow, col.live_sum_column, 0, 11,
+    con.WriteAt(kSumRow, col.live_sum_column, kBlack, kLightCyan,
                 FormatUsing(col.live_sum_format, totals[k]));
   }
 }
@@ -114,10 +117,10 @@ void Store(Shared& s, const ItemizingLayout& layout, int row) {
 void CarryBack(Shared& s, const ItemizingLayout& layout, int row) {
   CaseFile& c = s.case_file;
   const std::vector<double> totals = ColumnTotals(c, layout, row);
-  DrawCarryQuestion(s.console, 15, 4);
+  DrawCarryQuestion(s.console, kWhite, kRed);
   const bool yes = WaitYesNo(s, [&] {
     Draw(s, layout, row);
-    DrawCarryQuestion(s.console, 15, 4);
+    DrawCarryQuestion(s.console, kWhite, kRed);
   });
   if (yes) {
     for (std::size_t k = 0; k < layout.columns.size(); ++k) {
@@ -135,7 +138,7 @@ void RunItemizingWorkScreen(Shared& s, const ItemizingLayout& layout) {
   const bool valid_row = row >= 1 && row <= layout.last_data_row;
   if (s.screen_status == kStatusLeaveWork) {
     if (valid_row) CarryBack(s, layout, row);
-    s.console.SetColours(7, 1);
+    s.console.SetColours(kNormalColours);
     return;
   }
   if (valid_row) {
@@ -145,7 +148,7 @@ void RunItemizingWorkScreen(Shared& s, const ItemizingLayout& layout) {
       Store(s, layout, row);
     }
   }
-  s.console.SetColours(7, 1);
+  s.console.SetColours(kNormalColours);
   s.screen_status = s.screen_state(kWorkColumn);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "model/money.h"
 #include "workscreens/default_tax_tables.h"
 #include "workscreens/tax_estimate.h"
@@ -79,43 +80,45 @@ void Draw(Shared& s) {
   Console& con = s.console;
   const TaxRateTable& t = s.case_file.tax_rate_table;
   const DeductionsTable& d = s.case_file.deductions_table;
-  con.SetColours(7, 1);
+  con.SetColours(kNormalColours);
   con.ClearScreen();
-  DrawHotKeyBar(con, kGoToDeductionsKey, 0, 3);
-  BlankRow(con, 1, 0, 0);
-  BlankRow(con, 2, 0, 0);
-  BlankRow(con, 24, 0, 0);
-  con.WriteAt(24, 39, 15, 4, kEstimateKey);
-  con.WriteAt(1, 1, 10, 4, kHelpNote1);
-  con.WriteAt(2, 1, 10, 4, kHelpNote2);
-  con.WriteAt(3, 20, 0, 3, kTitle);
-  con.WriteAt(4, 1, 0, 3, kTierHeader);
-  con.WriteAt(5, 1, 0, 3, kUnitHeader);
+  DrawKeyBar(con, kGoToDeductionsKey, {kBlack, kCyan});
+  BlankRow(con, 1, kBlack, kBlack);
+  BlankRow(con, 2, kBlack, kBlack);
+  BlankRow(con, 24, kBlack, kBlack);
+  con.WriteAt(24, 39, kWhite, kRed, kEstimateKey);
+  con.WriteAt(1, 1, kLightGreen, kRed, kHelpNote1);
+  con.WriteAt(2, 1, kLightGreen, kRed, kHelpNote2);
+  con.WriteAt(3, 20, kBlack, kCyan, kTitle);
+  con.WriteAt(4, 1, kBlack, kCyan, kTierHeader);
+  con.WriteAt(5, 1, kBlack, kCyan, kUnitHeader);
   for (int j = 0; j < kJurisdictions; ++j) {
-    con.WriteAt(6 + 6 * j, 1, 0, 3, kBlockHeaders[j]);
+    con.WriteAt(6 + 6 * j, 1, kBlack, kCyan, kBlockHeaders[j]);
   }
-  con.WriteAt(3, 1, 11, 1, kCompleteOnly);
-  con.WriteAt(4, 1, 11, 1, kHighlightedItems);
+  con.WriteAt(3, 1, kLightCyan, kBlue, kCompleteOnly);
+  con.WriteAt(4, 1, kLightCyan, kBlue, kHighlightedItems);
   for (int k = 1; k <= 5; ++k) {
     const bool lit = k == kDependantRowInBlock || IsPartyStatus(d, k);
     for (int j = 0; j < kJurisdictions; ++j) {
-      con.WriteAt(6 * j + 6 + k, 1, lit ? 11 : 7, 1, kRowLabels[k]);
+      con.WriteAt(6 * j + 6 + k, 1, lit ? kLightCyan : kLightGrey, kBlue,
+                  kRowLabels[k]);
     }
   }
   for (int row = 1; row <= 15; ++row) {
     const int k = (row - 1) % 5 + 1;
     const bool per_dependant = IsPerDependantRow(row);
-    const int fg = per_dependant || IsPartyStatus(d, k) ? 11 : 7;
+    const int fg =
+        per_dependant || IsPartyStatus(d, k) ? kLightCyan : kLightGrey;
     const int screen_row = ScreenRowOf(row);
     if (per_dependant) {
-      con.WriteAt(screen_row, 28, fg, 1, FormatUsing(kFmt9, t(row, 2)));
+      con.WriteAt(screen_row, 28, fg, kBlue, FormatUsing(kFmt9, t(row, 2)));
       continue;
     }
     for (int tier = 0; tier < 3; ++tier) {
       const int column = 20 + 20 * tier;
-      con.WriteAt(screen_row, column + 1, fg, 1,
+      con.WriteAt(screen_row, column + 1, fg, kBlue,
                   FormatUsing(kFmt5, t(row, 2 * tier + 1)));
-      con.WriteAt(screen_row, column + 8, fg, 1,
+      con.WriteAt(screen_row, column + 8, fg, kBlue,
                   FormatUsing(kFmt9, t(row, 2 * tier + 2)));
     }
   }
@@ -144,21 +147,26 @@ void Store(Shared& s) {
 void DrawEstimateBox(Console& con, const PartyTaxes& his,
                      const PartyTaxes& hers) {
   for (int row = 10; row <= 13; ++row) {
-    con.WriteAt(row, 20, 15, 4, std::string(80, ' '));
+    con.WriteAt(row, 20, kWhite, kRed, Blanks(80));
   }
-  con.WriteAt(10, 1, 15, 4, kEstimateTitle);
-  con.WriteAt(11, 1, 15, 4, kEstimateHeader);
-  con.WriteAt(12, 1, 15, 4, kFederalLabel);
-  con.WriteAt(13, 1, 15, 4, kStateLocalLabel);
-  con.WriteAt(12, 26, 15, 4, FormatUsing(kFmt13, his.FederalAnnual()));
-  con.WriteAt(12, 40, 15, 4, FormatUsing(kFmt13, his.federal_monthly));
-  con.WriteAt(12, 53, 15, 4, FormatUsing(kFmt13Plain, hers.FederalAnnual()));
-  con.WriteAt(12, 67, 15, 4, FormatUsing(kFmt13, hers.federal_monthly));
-  con.WriteAt(13, 26, 15, 4, FormatUsing(kFmt13, his.StateLocalAnnual()));
-  con.WriteAt(13, 40, 15, 4, FormatUsing(kFmt13, his.state_local_monthly));
-  con.WriteAt(13, 53, 15, 4, FormatUsing(kFmt13, hers.StateLocalAnnual()));
-  con.WriteAt(13, 67, 15, 4, FormatUsing(kFmt13, hers.state_local_monthly));
-  DrawCarryQuestion(con, 0, 7);
+  con.WriteAt(10, 1, kWhite, kRed, kEstimateTitle);
+  con.WriteAt(11, 1, kWhite, kRed, kEstimateHeader);
+  con.WriteAt(12, 1, kWhite, kRed, kFederalLabel);
+  con.WriteAt(13, 1, kWhite, kRed, kStateLocalLabel);
+  con.WriteAt(12, 26, kWhite, kRed, FormatUsing(kFmt13, his.FederalAnnual()));
+  con.WriteAt(12, 40, kWhite, kRed, FormatUsing(kFmt13, his.federal_monthly));
+  con.WriteAt(12, 53, kWhite, kRed,
+              FormatUsing(kFmt13Plain, hers.FederalAnnual()));
+  con.WriteAt(12, 67, kWhite, kRed, FormatUsing(kFmt13, hers.federal_monthly));
+  con.WriteAt(13, 26, kWhite, kRed,
+              FormatUsing(kFmt13, his.StateLocalAnnual()));
+  con.WriteAt(13, 40, kWhite, kRed,
+              FormatUsing(kFmt13, his.state_local_monthly));
+  con.WriteAt(13, 53, kWhite, kRed,
+              FormatUsing(kFmt13, hers.StateLocalAnnual()));
+  con.WriteAt(13, 67, kWhite, kRed,
+              FormatUsing(kFmt13, hers.state_local_monthly));
+  DrawCarryQuestion(con, kBlack, kLightGrey);
 }
 
 void CarryTaxes(FinancialsTable& f, int party, const PartyTaxes& taxes) {
@@ -191,7 +199,7 @@ void TaxTablesWorkScreen(Shared& s) {
   PointerHidden hidden(s.console);
   if (s.screen_status == kStatusLeaveWork) {
     EstimateAndCarry(s);
-    s.console.SetColours(7, 1);
+    s.console.SetColours(kNormalColours);
     return;
   }
   LoadTaxTablesIfDue(s.case_file);
@@ -200,7 +208,7 @@ void TaxTablesWorkScreen(Shared& s) {
   } else {
     Store(s);
   }
-  s.console.SetColours(7, 1);
+  s.console.SetColours(kNormalColours);
   const int row = TableRowOf(s.screen_state(kCursorRow));
   s.screen_status = row != 0 && IsPerDependantRow(row)
                         ? kPerDependantCursorColumn
