@@ -14,8 +14,7 @@ constexpr std::string_view kLabel28 = "\\                          \\";
 constexpr std::string_view kLabel23 = "\\                     \\";
 constexpr std::string_view kName8 = "\\      \\";
 constexpr int kCodewordWidth = 10;
-constexpr std::string_view kPath43 =
-    "\\                                         \\";
+constexpr int kPathFieldWidth = 43;
 
 constexpr ColourPair kNormal = kNormalColours;
 constexpr ColourPair kHigh{kBlue, kLightGrey};
@@ -246,7 +245,8 @@ void FileBoxCell(Shared& s, int row, int column, bool current) {
     return;
   }
   if (row == 8) {
-    Put(s, row, st(kCursorColumns + 1) - 5, c, FormatUsing(kPath43, dir(1)));
+    Put(s, row, st(kCursorColumns + 1) - 5, c,
+        FitTail(dir(1), kPathFieldWidth));
   } else if (row >= 12 && row <= 22) {
     Put(s, row, column, c, FormatUsing(kName8, dir(row - 9 + index * 10)));
   } else if (row == 10 && st(kJustChosen) != 0) {

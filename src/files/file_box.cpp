@@ -14,7 +14,7 @@ namespace {
 constexpr int kPathRow = 8;
 constexpr int kPathColumn = 10;
 constexpr int kPathTextColumn = 15;
-constexpr std::size_t kPathWidth = 46;  // columns 15-60, left of Directories
+constexpr int kPathWidth = 43;  // columns 15-57, as the highlight draws it
 constexpr int kCodewordRow = 10;
 constexpr int kCodewordColumn = 20;
 constexpr int kFirstFileRow = 13;
@@ -83,6 +83,13 @@ const char* const kTooManyDirs[] = {
     "                   Press any key to continue...   ",
 };
 
+const char* const kNameHoldsDirectory[] = {
+    " A file name cannot hold a directory (/ or ..).   ",
+    " Type the directory in the Search Path field and  ",
+    " [Enter], then the name in the *.ATT file box.    ",
+    "                   Press any key to continue...   ",
+};
+
 // The screen cell of a file slot (4-53) and of a directory slot (104-118).
 void FileCell(int slot, int* row, int* column) {
   const int k = slot - kDirFirstFile;  // 0-49
@@ -95,7 +102,7 @@ int DirSlotAt(int row) { return row + 96; }
 void WritePath(Shared& s) {
   Console& con = s.console;
   con.Locate(kPathRow, kPathTextColumn);
-  con.WriteText(FitLeft(s.dir_listing(kDirPath), kPathWidth));
+  con.WriteText(FitTail(s.dir_listing(kDirPath), kPathWidth));
 }
 
 bool HasAt(const std::string& line, std::size_t column, std::string_view text) {
@@ -143,6 +150,12 @@ void ListPath(Shared& s, const std::string& path) {
     }
   }
   s.console.WriteAt(23, 10, kLightCyan, kBlack, Blanks(43));
+}
+
+bool HoldsDirectory(std::string_view name) {
+  return name.find(kSeparator) != std::string_view::npos ||
+         name.find('\\') != std::string_view::npos ||
+         name.find("..") != std::string_view::npos;
 }
 
 void ShowMessage(Console& con, int first_row, const char* const* lines,
@@ -271,6 +284,16 @@ void FileBox(Shared& s) {
     d.full_name(file_slot).clear();
     con.Locate(row, column);
     con.WriteText(d.slot(file_slot));
+  } else if (file_slot != 0 && status == kStatusFileChosen &&
+             HoldsDirectory(s.screen_state(kTypedOnList) != 0
+                                ? d.slot(kDirTypedName)
+                                : d.slot(file_slot))) {
+    // The name stays unchosen and the box open, the list as it was.
+    ShowMessage(con, kFirstFileRow, kNameHoldsDirectory, 4);
+    ShowLists(s);
+    d.slot(kDirChosenName).clear();
+    s.screen_state(kTypedOnList) = 0;
+    s.screen_state(kJustChosen) = 0;
   } else if (file_slot != 0 && status == kStatusFileChosen) {
     d.slot(kDirChosenName) = d.slot(file_slot);
     d.full_name(kDirChosenName) = d.full_name(file_slot);

@@ -139,6 +139,8 @@ bool Save(Shared& s, const Target& t) {
     return false;
   }
   s.screen_state(kTypedOnList) = 0;
+  s.case_path = AbsolutePath(t.full_name);
+  s.status_line = "Saved " + s.case_path;
   return true;
 }
 
@@ -204,8 +206,9 @@ bool Retrieve(Shared& s, const Target& t) {
   if (result == ReadResult::kWrongCodeword) {
     con.MouseHide();
     con.WriteAt(10, 18, kBlinking + kYellow, kMagenta, kAccessDenied);
-    for (int i = 0; i < 3; ++i) con.Beep();
     con.WriteAt(10, 33, kYellow, kMagenta, kAccessDenied2);
+    con.Flush();  // the message is on the screen before the beeps
+    for (int i = 0; i < 3; ++i) con.Beep();
     con.WaitKey();
     return false;
   }
@@ -216,7 +219,14 @@ bool Retrieve(Shared& s, const Target& t) {
   }
   s.screen_state(kTypedOnList) = 0;
   RecomputeRetrieved(s);
+  s.case_path = AbsolutePath(t.full_name);
+  s.status_line = "Retrieved " + s.case_path;
   return true;
+}
+
+std::string NothingDone(const Shared& s) {
+  return s.screen_state(kScreen) == kScreenSaveBox ? "Nothing saved: "
+                                                   : "Nothing retrieved: ";
 }
 
 bool Run(Shared& s) {
@@ -230,9 +240,10 @@ bool Run(Shared& s) {
   std::replace(path.begin(), path.end(), '\\', kSeparator);
   if (path.size() > 1 && path.back() == kSeparator) path.pop_back();
   d.slot(kDirPath) = path;
-  // A path that seems to end in a file name: back to the menu, silently.
+  // A path that seems to end in a file name: back to the menu.
   if (path.size() >= 4 &&
       (path[path.size() - 4] == '.' || path[path.size() - 4] == ',')) {
+    s.status_line = NothingDone(s) + "the Search Path names a file";
     return false;
   }
   std::string& chosen = d.slot(kDirChosenName);
@@ -247,9 +258,14 @@ bool Run(Shared& s) {
   t.name = TrimRight(chosen);
   // No file chosen (or a name that is not a plain file name): nothing is
   // written or read, so no file ".ATT" can appear.
-  if (t.name.empty() || t.name.find(kSeparator) != std::string::npos ||
+  if (t.name.empty()) {
+    s.status_line = NothingDone(s) + "no file was chosen";
+    return false;
+  }
+  if (t.name.find(kSeparator) != std::string::npos ||
       t.name.find('\0') != std::string::npos || t.name == "." ||
       t.name == "..") {
+    s.status_line = NothingDone(s) + "a file name cannot hold a directory";
     return false;
   }
   t.full_name = FileNameFor(d, path, t.name);
@@ -259,8 +275,19 @@ bool Run(Shared& s) {
 
 }  // namespace
 
+std::string BoxLeftStatus(const Shared& s) {
+  if (s.screen_status == kStatusLeft) return "";
+  return NothingDone(s) + "no file was chosen";
+}
+
 bool SaveOrRetrieve(Shared& s) {
+  s.status_line.clear();
   const bool done = Run(s);
+  if (!done && s.status_line.empty()) {
+    s.status_line = s.screen_state(kScreen) == kScreenSaveBox
+                        ? "Nothing saved"
+                        : "Nothing retrieved";
+  }
   s.console.MouseShow();
   return done;
 }

@@ -162,7 +162,10 @@ void RunFileBox(HubContext& hub, int screen) {
   s.console.MouseHide();
   s.console.SetColours(0, 0);
   RunEngine(hub);
-  if (s.screen_status != kStatusConfirmed) return;
+  if (s.screen_status != kStatusConfirmed) {
+    s.status_line = BoxLeftStatus(s);
+    return;
+  }
   if (screen == kScreenSaveBox) ComputeWorkLineCounts(s.case_file);
   hub.routines.save_or_retrieve(s);
 }
