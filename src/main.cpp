@@ -3,9 +3,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
 
+#include "cli/codeword.h"
+#include "cli/command_line.h"
 #include "console/console.h"
 #include "console/ncurses_terminal.h"
 #include "hub/hub.h"
@@ -13,25 +17,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: halvero [--help | --version]\n"
-    "Runs HALVERO full screen in this terminal (80 x 25 or larger).\n";
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::printf("%s", kUsage);
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::printf("halvero %s\n", HALVERO_VERSION);
-      return 0;
-    }
-    std::fprintf(stderr, "halvero: unknown argument '%s'\n%s", argv[1], kUsage);
-    return 2;
-  }
+int RunFullScreen(const std::string& printer) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr,
                  "halvero: needs a terminal on standard input and output\n");
@@ -50,6 +36,7 @@ int main(int argc, char** argv) {
     halvero::NcursesTerminal terminal;
     halvero::Console console(terminal);
     halvero::Shared shared(console);
+    shared.printer = printer;
     try {
       halvero::RunProgram(shared);
     } catch (const halvero::ProgramEnd&) {
@@ -65,4 +52,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Taken first, so the codeword leaves the process's environment at once.
+  const std::optional<std::string> codeword =
+      halvero::TakeEnvironmentCodeword();
+  return halvero::RunCommandLine(argc, argv, std::cout, std::cerr, codeword,
+                                 RunFullScreen);
 }

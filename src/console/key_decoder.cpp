@@ -23,13 +23,16 @@ struct CodeKey {
 // curses key codes with a DOS scan code. The keypad corners (A1, A3, C1, C3)
 // are the Home, PgUp, End and PgDn of a keypad with Num Lock off.
 constexpr std::array<CodeKey, 22> kCursesScans{{
-    {KEY_UP, kScanUp},         {KEY_DOWN, kScanDown},  {KEY_LEFT, kScanLeft},
-    {KEY_RIGHT, kScanRight},   {KEY_HOME, kScanHome},  {KEY_END, kScanEnd},
-    {KEY_PPAGE, kScanPgUp},    {KEY_NPAGE, kScanPgDn}, {KEY_IC, kScanIns},
-    {KEY_DC, kScanDel},        {KEY_A1, kScanHome},    {KEY_A3, kScanPgUp},
-    {KEY_C1, kScanEnd},        {KEY_C3, kScanPgDn},    {KEY_FIND, kScanHome},
-    {KEY_SELECT, kScanEnd},    {KEY_BTAB, 15},  // Shift+Tab
-    {KEY_LL, kScanEnd},        {KEY_BEG, kScanHome},   {KEY_NEXT, kScanPgDn},
+    {KEY_UP, kScanUp},         {KEY_DOWN, kScanDown},
+    {KEY_LEFT, kScanLeft},     {KEY_RIGHT, kScanRight},
+    {KEY_HOME, kScanHome},     {KEY_END, kScanEnd},
+    {KEY_PPAGE, kScanPgUp},    {KEY_NPAGE, kScanPgDn},
+    {KEY_IC, kScanIns},        {KEY_DC, kScanDel},
+    {KEY_A1, kScanHome},       {KEY_A3, kScanPgUp},
+    {KEY_C1, kScanEnd},        {KEY_C3, kScanPgDn},
+    {KEY_FIND, kScanHome},     {KEY_SELECT, kScanEnd},
+    {KEY_BTAB, kScanShiftTab}, {KEY_LL, kScanEnd},
+    {KEY_BEG, kScanHome},      {KEY_NEXT, kScanPgDn},
     {KEY_PREVIOUS, kScanPgUp}, {KEY_SHOME, kScanHome},
 }};
 
@@ -52,86 +55,87 @@ constexpr int kScanShiftF1 = 84;  // Shift+F1 .. Shift+F10 are 84 .. 93
 
 struct SequenceKey {
   std::string_view bytes;
-  std::string_view key;
+  int scan;  // the extended key, or 0 for a key that types `text`
+  std::string_view text = {};
 };
 
 // Key sequences as terminals send them when curses does not turn them into
 // key codes itself (a TERM that does not quite fit the terminal, or keys the
 // terminal description leaves out, such as the keypad in application mode).
 // Modified forms ("\x1b[1;5A", "\x1b[15;2~") are reduced to these first.
-const std::array<SequenceKey, 62> kSequenceKeys{{
+constexpr std::array<SequenceKey, 62> kSequenceKeys{{
     // F1-F4: xterm (SS3 and CSI forms), vt220 style, Linux console.
-    {"\x1bOP"sv, "\0;"sv},
-    {"\x1bOQ"sv, "\0<"sv},
-    {"\x1bOR"sv, "\0="sv},
-    {"\x1bOS"sv, "\0>"sv},
-    {"\x1b[P"sv, "\0;"sv},
-    {"\x1b[Q"sv, "\0<"sv},
-    {"\x1b[R"sv, "\0="sv},
-    {"\x1b[S"sv, "\0>"sv},
-    {"\x1b[11~"sv, "\0;"sv},
-    {"\x1b[12~"sv, "\0<"sv},
-    {"\x1b[13~"sv, "\0="sv},
-    {"\x1b[14~"sv, "\0>"sv},
-    {"\x1b[[A"sv, "\0;"sv},
-    {"\x1b[[B"sv, "\0<"sv},
-    {"\x1b[[C"sv, "\0="sv},
-    {"\x1b[[D"sv, "\0>"sv},
-    {"\x1b[[E"sv, "\0?"sv},
+    {"\x1bOP"sv, kScanF1},
+    {"\x1bOQ"sv, kScanF2},
+    {"\x1bOR"sv, kScanF3},
+    {"\x1bOS"sv, kScanF4},
+    {"\x1b[P"sv, kScanF1},
+    {"\x1b[Q"sv, kScanF2},
+    {"\x1b[R"sv, kScanF3},
+    {"\x1b[S"sv, kScanF4},
+    {"\x1b[11~"sv, kScanF1},
+    {"\x1b[12~"sv, kScanF2},
+    {"\x1b[13~"sv, kScanF3},
+    {"\x1b[14~"sv, kScanF4},
+    {"\x1b[[A"sv, kScanF1},
+    {"\x1b[[B"sv, kScanF2},
+    {"\x1b[[C"sv, kScanF3},
+    {"\x1b[[D"sv, kScanF4},
+    {"\x1b[[E"sv, kScanF5},
     // F5-F10.
-    {"\x1b[15~"sv, "\0?"sv},
-    {"\x1b[17~"sv, "\0@"sv},
-    {"\x1b[18~"sv, "\0A"sv},
-    {"\x1b[19~"sv, "\0B"sv},
-    {"\x1b[20~"sv, "\0C"sv},
-    {"\x1b[21~"sv, "\0D"sv},
+    {"\x1b[15~"sv, kScanF5},
+    {"\x1b[17~"sv, kScanF6},
+    {"\x1b[18~"sv, kScanF7},
+    {"\x1b[19~"sv, kScanF8},
+    {"\x1b[20~"sv, kScanF9},
+    {"\x1b[21~"sv, kScanF10},
     // Cursor keys, normal and application mode.
-    {"\x1b[A"sv, "\0H"sv},
-    {"\x1b[B"sv, "\0P"sv},
-    {"\x1b[C"sv, "\0M"sv},
-    {"\x1b[D"sv, "\0K"sv},
-    {"\x1bOA"sv, "\0H"sv},
-    {"\x1bOB"sv, "\0P"sv},
-    {"\x1bOC"sv, "\0M"sv},
-    {"\x1bOD"sv, "\0K"sv},
+    {"\x1b[A"sv, kScanUp},
+    {"\x1b[B"sv, kScanDown},
+    {"\x1b[C"sv, kScanRight},
+    {"\x1b[D"sv, kScanLeft},
+    {"\x1bOA"sv, kScanUp},
+    {"\x1bOB"sv, kScanDown},
+    {"\x1bOC"sv, kScanRight},
+    {"\x1bOD"sv, kScanLeft},
     // Editing and paging keys.
-    {"\x1b[H"sv, "\0G"sv},
-    {"\x1bOH"sv, "\0G"sv},
-    {"\x1b[1~"sv, "\0G"sv},
-    {"\x1b[7~"sv, "\0G"sv},
-    {"\x1b[F"sv, "\0O"sv},
-    {"\x1bOF"sv, "\0O"sv},
-    {"\x1b[4~"sv, "\0O"sv},
-    {"\x1b[8~"sv, "\0O"sv},
-    {"\x1b[2~"sv, "\0R"sv},
-    {"\x1b[3~"sv, "\0S"sv},
-    {"\x1b[5~"sv, "\0I"sv},
-    {"\x1b[6~"sv, "\0Q"sv},
-    {"\x1b[Z"sv, "\0\x0f"sv},
+    {"\x1b[H"sv, kScanHome},
+    {"\x1bOH"sv, kScanHome},
+    {"\x1b[1~"sv, kScanHome},
+    {"\x1b[7~"sv, kScanHome},
+    {"\x1b[F"sv, kScanEnd},
+    {"\x1bOF"sv, kScanEnd},
+    {"\x1b[4~"sv, kScanEnd},
+    {"\x1b[8~"sv, kScanEnd},
+    {"\x1b[2~"sv, kScanIns},
+    {"\x1b[3~"sv, kScanDel},
+    {"\x1b[5~"sv, kScanPgUp},
+    {"\x1b[6~"sv, kScanPgDn},
+    {"\x1b[Z"sv, kScanShiftTab},
     // The numeric keypad in application mode types what its keys show.
-    {"\x1bOM"sv, "\r"sv},
-    {"\x1bOp"sv, "0"sv},
-    {"\x1bOq"sv, "1"sv},
-    {"\x1bOr"sv, "2"sv},
-    {"\x1bOs"sv, "3"sv},
-    {"\x1bOt"sv, "4"sv},
-    {"\x1bOu"sv, "5"sv},
-    {"\x1bOv"sv, "6"sv},
-    {"\x1bOw"sv, "7"sv},
-    {"\x1bOx"sv, "8"sv},
-    {"\x1bOy"sv, "9"sv},
-    {"\x1bOn"sv, "."sv},
-    {"\x1bOk"sv, "+"sv},
-    {"\x1bOm"sv, "-"sv},
-    {"\x1bOj"sv, "*"sv},
-    {"\x1bOo"sv, "/"sv},
-    {"\x1bOX"sv, "="sv},
-    {"\x1bOl"sv, ","sv},
+    {"\x1bOM"sv, 0, "\r"sv},
+    {"\x1bOp"sv, 0, "0"sv},
+    {"\x1bOq"sv, 0, "1"sv},
+    {"\x1bOr"sv, 0, "2"sv},
+    {"\x1bOs"sv, 0, "3"sv},
+    {"\x1bOt"sv, 0, "4"sv},
+    {"\x1bOu"sv, 0, "5"sv},
+    {"\x1bOv"sv, 0, "6"sv},
+    {"\x1bOw"sv, 0, "7"sv},
+    {"\x1bOx"sv, 0, "8"sv},
+    {"\x1bOy"sv, 0, "9"sv},
+    {"\x1bOn"sv, 0, "."sv},
+    {"\x1bOk"sv, 0, "+"sv},
+    {"\x1bOm"sv, 0, "-"sv},
+    {"\x1bOj"sv, 0, "*"sv},
+    {"\x1bOo"sv, 0, "/"sv},
+    {"\x1bOX"sv, 0, "="sv},
+    {"\x1bOl"sv, 0, ","sv},
 }};
 
-// Sequence keys are written as two-character literals; the string_view keeps
-// the embedded zero.
-std::string KeyText(std::string_view key) { return std::string(key); }
+std::string KeyText(const SequenceKey& entry) {
+  return entry.scan != 0 ? ExtendedKey(entry.scan) : std::string(entry.text);
+}
 
 bool IsCsiParameter(char c) {
   return (c >= '0' && c <= '9') || c == ';' || c == '<';
@@ -153,7 +157,7 @@ std::string WithoutModifiers(std::string_view csi) {
 
 std::optional<std::string> LookUp(std::string_view bytes) {
   for (const SequenceKey& entry : kSequenceKeys) {
-    if (entry.bytes == bytes) return KeyText(entry.key);
+    if (entry.bytes == bytes) return KeyText(entry);
   }
   return std::nullopt;
 }

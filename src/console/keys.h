@@ -9,6 +9,7 @@ namespace halvero {
 
 // Scan codes of the extended keys.
 enum Scan : int {
+  kScanShiftTab = 15,
   kScanF1 = 59,
   kScanF2 = 60,
   kScanF3 = 61,

@@ -7,15 +7,14 @@
 #include "console/colours.h"
 #include "console/cp437.h"
 #include "model/money.h"
+#include "model/screen_geometry.h"
 
 namespace halvero {
 namespace {
 
-constexpr int kFirstScreenRow = 11;  // screen row of assets row 1
-constexpr int kNetWorthScreenRow = 22;
+constexpr int kNetWorthScreenRow = kAssetsGrid.row_of_line(kNetWorthRow);
 constexpr int kLabelColumn = 3;
-constexpr int kOwnerColumn[4] = {0, 27, 46, 63};  // Common, His, Hers
-constexpr int kDigits = 8;                        // characters before the point
+constexpr int kDigits = 8;  // characters before the point
 
 constexpr int kGraphTop = 1;
 constexpr int kGraphBottom = 6;
@@ -32,7 +31,7 @@ constexpr std::string_view kScaleMarks =
     "0%       20%       40%       60%       80%      100%";
 
 void StoreEntry(Shared& s) {
-  const int row = s.screen_state(kCursorRow) - (kFirstScreenRow - 1);
+  const int row = kAssetsGrid.line_at(s.screen_state(kCursorRow));
   if (row < 1 || row >= kNetWorthRow) return;  // not an asset or debit row
   const int column = s.screen_state(kDataColumn);
   int owner = 0;
@@ -50,7 +49,7 @@ void StoreEntry(Shared& s) {
 
 void DrawAmounts(Console& con, int screen_row, const CaseFile& c, int row) {
   for (int o = kCommon; o <= kHersOwner; ++o) {
-    con.Locate(screen_row, kOwnerColumn[o]);
+    con.Locate(screen_row, kAssetsGrid.columns[o - 1]);
     con.WriteText(FormatUsing(kFmt16, c.assets_table(row, o, kDataLine)));
   }
 }
@@ -141,7 +140,7 @@ void FullRedraw(Shared& s) {
   BlankRow(con, 9, kWhite, kRed);
   con.WriteAt(10, 1, kWhite, kRed, kHeading);
   for (int r = 1; r < kNetWorthRow; ++r) {
-    const int screen_row = kFirstScreenRow + r - 1;
+    const int screen_row = kAssetsGrid.row_of_line(r);
     con.WriteAt(screen_row, kLabelColumn, kLightGrey, kBlue,
                 c.assets_labels(r, kDataLine));
     DrawAmounts(con, screen_row, c, r);

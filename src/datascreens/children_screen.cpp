@@ -8,15 +8,13 @@
 #include "console/cp437.h"
 #include "datascreens/bar_graph.h"
 #include "model/money.h"
+#include "model/screen_geometry.h"
 
 namespace halvero {
 namespace {
 
-constexpr int kFirstScreenRow = 4;  // screen row of expense row 1
-constexpr int kTotalScreenRow = 12;
+constexpr int kTotalScreenRow = kChildrenGrid.row_of_line(kChildrenTotalRow);
 constexpr int kLabelColumn = 3;
-constexpr int kAnnualColumn = 42;
-constexpr int kMonthlyColumn = 57;
 constexpr int kAnnualDigits = 7;  // characters before the point
 constexpr int kMonthlyDigits = 6;
 
@@ -42,7 +40,7 @@ double& Amount(CaseFile& c, int row, int period) {
 }
 
 void StoreEntry(Shared& s) {
-  const int row = s.screen_state(kCursorRow) - (kFirstScreenRow - 1);
+  const int row = kChildrenGrid.line_at(s.screen_state(kCursorRow));
   if (row < 1 || row >= kChildrenTotalRow) return;  // not an expense row
   const int column = s.screen_state(kDataColumn);
   const ParsedAmount typed = ParseAmount(&s.entry_text);
@@ -66,9 +64,9 @@ void StoreEntry(Shared& s) {
 }
 
 void DrawRowAmounts(Console& con, int screen_row, const CaseFile& c, int row) {
-  con.Locate(screen_row, kAnnualColumn);
+  con.Locate(screen_row, kChildrenGrid.columns[0]);
   con.WriteText(FormatUsing(kFmt14, c.children_table(row, kAnnual, kDataLine)));
-  con.Locate(screen_row, kMonthlyColumn);
+  con.Locate(screen_row, kChildrenGrid.columns[1]);
   con.WriteText(
       FormatUsing(kFmt14, c.children_table(row, kMonthly, kDataLine)));
 }
@@ -137,7 +135,7 @@ void FullRedraw(Shared& s) {
   BlankRow(con, 2, kWhite, kRed);
   con.WriteAt(3, 1, kWhite, kRed, kHeading);
   for (int r = 1; r < kChildrenTotalRow; ++r) {
-    const int screen_row = kFirstScreenRow + r - 1;
+    const int screen_row = kChildrenGrid.row_of_line(r);
     con.WriteAt(screen_row, kLabelColumn, kLightGrey, kBlue,
                 Fit(c.children_labels(r, kDataLine), kLabelWidth));
     DrawRowAmounts(con, screen_row, c, r);

@@ -8,15 +8,13 @@
 #include "console/colours.h"
 #include "console/cp437.h"
 #include "model/money.h"
+#include "model/screen_geometry.h"
 
 namespace halvero {
 namespace {
 
-constexpr int kFirstScreenRow = 4;  // screen row of row 1
-constexpr int kBalanceScreenRow = 24;
+constexpr int kBalanceScreenRow = kFinancialsGrid.row_of_line(kBalanceRow);
 constexpr int kLabelColumn = 2;
-// HIS Annual, HIS Monthly, HERS Annual, HERS Monthly.
-constexpr int kAmountColumn[4] = {24, 38, 52, 66};
 constexpr int kAnnualDigits = 8;  // characters before the point
 constexpr int kMonthlyDigits = 7;
 
@@ -33,7 +31,7 @@ constexpr std::string_view kColumnHeading =
 constexpr int kBalanceWidth = 28;
 
 void StoreEntry(Shared& s) {
-  const int row = s.screen_state(kCursorRow) - (kFirstScreenRow - 1);
+  const int row = kFinancialsGrid.line_at(s.screen_state(kCursorRow));
   if (row < 1 || row >= kBalanceRow) return;  // not an income/expense row
   const int column = s.screen_state(kDataColumn);
   int cell = -1;  // 0-3: HIS Annual, HIS Monthly, HERS Annual, HERS Monthly
@@ -69,7 +67,7 @@ void DrawAmounts(Console& con, int screen_row, const CaseFile& c, int row) {
   for (int i = 0; i < 4; ++i) {
     const int party = i < 2 ? kHis : kHers;
     const int period = i % 2 == 0 ? kAnnual : kMonthly;
-    con.Locate(screen_row, kAmountColumn[i]);
+    con.Locate(screen_row, kFinancialsGrid.columns[i]);
     con.WriteText(
         FormatUsing(kFmt14, c.financials_table(row, party, period, kDataLine)));
   }
@@ -121,7 +119,7 @@ void FullRedraw(Shared& s) {
   con.WriteAt(2, 1, kWhite, kRed, kPartyHeading);
   con.WriteAt(3, 1, kWhite, kRed, kColumnHeading);
   for (int r = 1; r < kBalanceRow; ++r) {
-    const int screen_row = kFirstScreenRow + r - 1;
+    const int screen_row = kFinancialsGrid.row_of_line(r);
     con.WriteAt(screen_row, kLabelColumn, kLightGrey, kBlue,
                 c.financials_labels(r, kDataLine));
     DrawAmounts(con, screen_row, c, r);

@@ -6,15 +6,15 @@
 #include "console/colours.h"
 #include "console/screen_kit.h"
 #include "model/money.h"
+#include "model/screen_geometry.h"
+#include "workscreens/tax_estimate.h"
 
 namespace halvero {
 namespace {
 
-constexpr std::string_view kLabel28 = "\\                          \\";
-constexpr std::string_view kLabel23 = "\\                     \\";
-constexpr std::string_view kName8 = "\\      \\";
-constexpr int kCodewordWidth = 10;
-constexpr int kPathFieldWidth = 43;
+constexpr int kChildrenLabelWidth = 28;
+constexpr int kAssetsLabelWidth = 28;
+constexpr int kFinancialsLabelWidth = 23;
 
 constexpr ColourPair kNormal = kNormalColours;
 constexpr ColourPair kHigh{kBlue, kLightGrey};
@@ -40,9 +40,9 @@ void PutAmount(Shared& s, int row, int column, ColourPair c,
 
 void ChildrenCell(Shared& s, int row, int column, bool current) {
   const ScreenState& st = s.screen_state;
-  const int r = row - 3;
+  const int r = kChildrenGrid.line_at(row);
   const int index = ColumnIndex(st, column, 2);
-  if (r < 1 || r > 8 || index < 0) return;
+  if (r < 1 || r >= kChildrenTotalRow || index < 0) return;
   const ChildrenTable& t = s.case_file.children_table;
   const double amount = t(r, index + 1, kDataLine);
   if (!current) {
@@ -58,9 +58,9 @@ void ChildrenCell(Shared& s, int row, int column, bool current) {
 }
 
 void AssetsCell(Shared& s, int row, int column, bool current) {
-  const int r = row - 10;
+  const int r = kAssetsGrid.line_at(row);
   const int index = ColumnIndex(s.screen_state, column, 3);
-  if (r < 1 || r > 11 || index < 0) return;
+  if (r < 1 || r >= kNetWorthRow || index < 0) return;
   PutAmount(s, row, column, current ? kHigh : kNormal, kFmt16,
             s.case_file.assets_table(r, index + 1, kDataLine));
 }
@@ -77,9 +77,9 @@ void FinancialsRow(Shared& s, int row, int table_row, int line,
 }
 
 void FinancialsCell(Shared& s, int row, int column, bool current) {
-  const int r = row - 3;
+  const int r = kFinancialsGrid.line_at(row);
   const int index = ColumnIndex(s.screen_state, column, 4);
-  if (r < 1 || r > 20 || index < 0) return;
+  if (r < 1 || r >= kBalanceRow || index < 0) return;
   // Alimony and Child Support mirror into the other party: the whole row.
   FinancialsRow(s, row, r, kDataLine, kCursorColumns);
   if (current) {
@@ -113,12 +113,14 @@ void DataCell(Shared& s, int row, int column, bool current) {
 
 void ChildrenWorkCell(Shared& s, int r, int row, int column, bool current) {
   const ScreenState& st = s.screen_state;
-  const int line = row - 2;
+  const int line = WorkLineAt(row);
   const int index = ColumnIndex(st, column, 3);
-  if (r < 1 || r > 8 || line < 1 || line > kWorkLines || index < 0) return;
+  if (r < 1 || r >= kChildrenTotalRow || line < 1 || line > kWorkLines ||
+      index < 0)
+    return;
   if (index == 0) {
     Put(s, row, 3, current ? kHigh : kNormal,
-        FormatUsing(kLabel28, s.case_file.children_labels(r, line)));
+        Fit(s.case_file.children_labels(r, line), kChildrenLabelWidth));
     return;
   }
   const ChildrenTable& t = s.case_file.children_table;
@@ -133,13 +135,14 @@ void ChildrenWorkCell(Shared& s, int r, int row, int column, bool current) {
 }
 
 void AssetsWorkCell(Shared& s, int r, int row, int column, bool current) {
-  const int line = row - 2;
+  const int line = WorkLineAt(row);
   const int index = ColumnIndex(s.screen_state, column, 4);
-  if (r < 1 || r > 11 || line < 1 || line > kWorkLines || index < 0) return;
+  if (r < 1 || r >= kNetWorthRow || line < 1 || line > kWorkLines || index < 0)
+    return;
   const ColourPair c = current ? kHigh : kNormal;
   if (index == 0) {
     Put(s, row, 2, c,
-        FormatUsing(kLabel28, s.case_file.assets_labels(r, line)));
+        Fit(s.case_file.assets_labels(r, line), kAssetsLabelWidth));
     return;
   }
   PutAmount(s, row, column, c, kFmt14,
@@ -147,12 +150,13 @@ void AssetsWorkCell(Shared& s, int r, int row, int column, bool current) {
 }
 
 void FinancialsWorkCell(Shared& s, int r, int row, int column, bool current) {
-  const int line = row - 2;
+  const int line = WorkLineAt(row);
   const int index = ColumnIndex(s.screen_state, column, 5);
-  if (r < 1 || r > 20 || line < 1 || line > kWorkLines || index < 0) return;
+  if (r < 1 || r >= kBalanceRow || line < 1 || line > kWorkLines || index < 0)
+    return;
   if (index == 0) {
     Put(s, row, 2, current ? kHigh : kNormal,
-        FormatUsing(kLabel23, s.case_file.financials_labels(r, line)));
+        Fit(s.case_file.financials_labels(r, line), kFinancialsLabelWidth));
     return;
   }
   FinancialsRow(s, row, r, line, kCursorColumns + 1);
@@ -168,32 +172,33 @@ void FinancialsWorkCell(Shared& s, int r, int row, int column, bool current) {
 void DeductionCell(Shared& s, int row, int column, bool current) {
   const ScreenState& st = s.screen_state;
   const int index = ColumnIndex(st, column, 2);
-  if (index < 0 || row < 2 || row > 22) return;
+  const int line = DeductionLineAt(row);
+  if (index < 0 || line == 0) return;
   const DeductionsTable& t = s.case_file.deductions_table;
   const int party = index + 1;
-  if (row == 2) {
+  if (line == kTaxYearLine) {
     // The tax year is one number for both parties, shown in the HIS column.
     PutAmount(s, row, st(kCursorColumns) + 5,
               current ? kHigh : ColourPair{kLightCyan, kBlack}, kFmt4,
-              t(1, kHis));
-  } else if (row <= 5) {
+              t(kTaxYearLine, kHis));
+  } else if (line <= kOtherDependantsLine) {
     PutAmount(s, row, column + 5, current ? kHigh : kNormal, kFmt4,
-              t(row - 1, party));
-  } else if (row >= 7) {
+              t(line, party));
+  } else {
     PutAmount(s, row, column + 1, current ? kHigh : kNormal, kFmt10,
-              t(row - 3, party));
+              t(line, party));
   }
-  // Row 6, the computed dependants count, is never printed here.
+  // The computed dependants count between them is never printed here.
 }
 
 void TaxTableCell(Shared& s, int row, int column, bool current) {
   const ScreenState& st = s.screen_state;
   const int index = ColumnIndex(st, column, 6);
-  if (index < 0 || row < 7 || row > 23 || row == 12 || row == 18) return;
-  const int table_row = row <= 11 ? row - 6 : row <= 17 ? row - 7 : row - 8;
+  const int table_row = TaxTableLineAt(row);
+  if (index < 0 || table_row == 0) return;
   const TaxRateTable& t = s.case_file.tax_rate_table;
   const ColourPair c = current ? kHigh : kNormal;
-  if (row == 11 || row == 17 || row == 23) {
+  if (table_row % 5 == 0) {
     // The deduction per dependant is one amount, whatever the column.
     PutAmount(s, row, st(kCursorColumns + 1) + 1, c, kFmt10, t(table_row, 2));
     return;
@@ -211,13 +216,15 @@ void WorkCell(Shared& s, int row, int column, bool current) {
   const int data_row = st(kSavedDataRow);
   switch (st(kWorkCode)) {
     case kWorkChildren:
-      ChildrenWorkCell(s, data_row - 3, row, column, current);
+      ChildrenWorkCell(s, kChildrenGrid.line_at(data_row), row, column,
+                       current);
       break;
     case kWorkAssets:
-      AssetsWorkCell(s, data_row - 10, row, column, current);
+      AssetsWorkCell(s, kAssetsGrid.line_at(data_row), row, column, current);
       break;
     case kWorkFinancials:
-      FinancialsWorkCell(s, data_row - 3, row, column, current);
+      FinancialsWorkCell(s, kFinancialsGrid.line_at(data_row), row, column,
+                         current);
       break;
     case kWorkDeduction:
       DeductionCell(s, row, column, current);
@@ -238,28 +245,28 @@ void FileBoxCell(Shared& s, int row, int column, bool current) {
   if (index < 0) return;
   const ColourPair c = current ? kHigh : ColourPair{kWhite, kBlack};
   const DirListing& dir = s.dir_listing;
-  if (index == 5) {  // the sub-directory list
-    if (row >= 8 && row <= 22) {
-      Put(s, row, column, c, FormatUsing(kName8, dir(row + 96)));
+  const int file_slot = FileSlotAt(row, column);
+  if (column == kBoxDirColumn) {
+    if (row >= kBoxFirstDirRow && row <= kBoxLastDirRow) {
+      Put(s, row, column, c, Fit(dir(DirSlotAt(row)), kBoxNameWidth));
     }
     return;
   }
-  if (row == 8) {
-    Put(s, row, st(kCursorColumns + 1) - 5, c,
-        FitTail(dir(1), kPathFieldWidth));
-  } else if (row >= 12 && row <= 22) {
-    Put(s, row, column, c, FormatUsing(kName8, dir(row - 9 + index * 10)));
-  } else if (row == 10 && st(kJustChosen) != 0) {
+  if (row == kBoxPathRow) {
+    Put(s, row, kBoxPathTextColumn, c, FitTail(dir(kDirPath), kBoxPathWidth));
+  } else if (file_slot != 0) {
+    Put(s, row, column, c, Fit(dir(file_slot), kBoxNameWidth));
+  } else if (row == kBoxCodewordRow && st(kJustChosen) != 0) {
     // A blank white field: the codeword's characters never reach the
     // screen, where a copy of the terminal's text would reveal them.
-    Put(s, row, st(kCursorColumns + 1), ColourPair{kLightGrey, kLightGrey},
-        Blanks(kCodewordWidth));
+    Put(s, row, kBoxCodewordColumn, ColourPair{kLightGrey, kLightGrey},
+        Blanks(kBoxCodewordWidth));
   }
 }
 
 void DrawCell(Shared& s, int row, int column, bool current) {
   const ScreenState& st = s.screen_state;
-  if (st(kScreen) == kScreenRetrieveBox || st(kScreen) == kScreenSaveBox) {
+  if (IsFileBox(st(kScreen))) {
     FileBoxCell(s, row, column, current);
   } else if (st(kWorkCode) == kWorkNone) {
     DataCell(s, row, column, current);

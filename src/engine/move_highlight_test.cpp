@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/script_terminal.h"
-#include "engine/grids.h"
+#include "model/screen_geometry.h"
 
 namespace halvero {
 namespace {
@@ -16,7 +16,7 @@ class MoveHighlightTest : public testing::Test {
 
   // Puts the grid of a screen into the state record as the engine does.
   void Grid(int screen, int work = kWorkNone, int data_row = 0) {
-    const halvero::Grid g = GridFor(screen, work);
+    const GridGeometry g = GridFor(screen, work);
     s.screen_state(kScreen) = g.screen;
     s.screen_state(kWorkCode) = work;
     for (int i = 0; i < 8; ++i)

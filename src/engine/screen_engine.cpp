@@ -24,22 +24,12 @@ constexpr int kMessageRow = 2;
 constexpr int kMessageColumn = 5;
 
 // FINANCIALS screen rows with no itemizing WORK screen of their own.
-constexpr int kAlimonyScreenRow = 5;
-constexpr int kChildSupportScreenRow = 6;
-constexpr int kFederalTaxScreenRow = 7;
-constexpr int kStateTaxScreenRow = 8;
-
-// File-box cells.
-constexpr int kPathRow = 8;
-constexpr int kPathColumn = 10;
-constexpr int kCodewordRow = 10;
-constexpr int kCodewordColumn = 20;
-constexpr int kSubdirColumn = 62;
-constexpr int kBottomRow = 23;
-constexpr int kFirstFileRow = 13;
-constexpr int kLastFileRow = 22;
-constexpr int kLastSubdirRow = 22;
-constexpr int kFileNameLength = 8;
+constexpr int kAlimonyScreenRow = kFinancialsGrid.row_of_line(kAlimonyRow);
+constexpr int kChildSupportScreenRow =
+    kFinancialsGrid.row_of_line(kChildSupportRow);
+constexpr int kFederalTaxScreenRow =
+    kFinancialsGrid.row_of_line(kFederalTaxRow);
+constexpr int kStateTaxScreenRow = kFinancialsGrid.row_of_line(kStateTaxRow);
 
 }  // namespace
 
@@ -69,15 +59,7 @@ void EngineRun::FirstDisplay() {
 
 void EngineRun::SetUpGrid() {
   grid_ = GridFor(screen_, work_);
-  st_(kScreen) = grid_.screen;
-  st_(kInitialRow) = grid_.initial_row;
-  st_(kInitialColumn) = grid_.initial_column;
-  st_(kFirstRow) = grid_.first_row;
-  st_(kLastRow) = grid_.last_row;
-  for (int i = 0; i < 8; ++i) {
-    st_(kSkipPairs + i) = grid_.skip[i];
-    st_(kCursorColumns + i) = grid_.columns[i];
-  }
+  PutGridInState(grid_, st_);
   st_(kWorkCode) = work_;
 }
 
@@ -93,7 +75,8 @@ void EngineRun::Highlight() {
 }
 
 void EngineRun::ConfineAndShowPointer() {
-  s_.console.MouseLimits(grid_.left, grid_.top, grid_.right, grid_.bottom);
+  const PointerBox& box = grid_.pointer;
+  s_.console.MouseLimits(box.left, box.top, box.right, box.bottom);
   s_.console.MouseShow();
 }
 
@@ -144,8 +127,7 @@ void EngineRun::CallRoutine() {
 }
 
 bool EngineRun::OnFileList() const {
-  return InFileBox() && row_ >= kFirstFileRow && row_ <= kLastFileRow &&
-         column_ < kSubdirColumn;
+  return InFileBox() && FileSlotAt(row_, column_) != 0;
 }
 
 void EngineRun::CountFileListKey() {
@@ -196,7 +178,7 @@ bool EngineRun::HandleKey(int number, const std::string& chars) {
 
 void EngineRun::HandleClick(int x, int y) {
   SetPrevious();
-  const GridCell cell = ClickedCell(grid_, work_, x, y);
+  const GridCell cell = ClickedCell(grid_, x, y);
   row_ = cell.row;
   column_ = cell.column;
   buffer_.clear();
@@ -218,14 +200,14 @@ void EngineRun::MoveVertical(int number) {
   const bool down = number == kScanDown;
   // The codeword field stands in the second list column; leaving it up or
   // down goes back to the first column, where the path and the first file are.
-  if (InFileBox() && row_ == kCodewordRow && column_ == kCodewordColumn) {
-    column_ = kPathColumn;
+  if (InFileBox() && row_ == kBoxCodewordRow && column_ == kBoxCodewordColumn) {
+    column_ = kBoxPathColumn;
   }
   row_ += down ? 1 : -1;
   if (row_ > grid_.last_row) row_ = grid_.first_row;
   if (row_ < grid_.first_row) row_ = grid_.last_row;
-  if (InFileBox() && row_ == kBottomRow) {
-    column_ = column_ > grid_.columns[2] ? kSubdirColumn : kPathColumn;
+  if (InFileBox() && row_ == kBoxBottomRow) {
+    column_ = column_ > grid_.columns[2] ? kBoxDirColumn : kBoxPathColumn;
   }
   for (int p = 0; p < 8; p += 2) {
     const int from = grid_.skip[p];
@@ -248,14 +230,14 @@ void EngineRun::MoveHorizontal(int number) {
   SetPrevious();
   const bool right = number == kScanRight;
   const std::array<int, 8>& c = grid_.columns;
-  if (InFileBox() && (row_ == kPathRow || row_ == kCodewordRow)) {
-    if (column_ == kSubdirColumn) {
-      column_ = row_ == kPathRow ? kPathColumn : kCodewordColumn;
+  if (InFileBox() && (row_ == kBoxPathRow || row_ == kBoxCodewordRow)) {
+    if (column_ == kBoxDirColumn) {
+      column_ = row_ == kBoxPathRow ? kBoxPathColumn : kBoxCodewordColumn;
     } else {
-      column_ = kSubdirColumn;
+      column_ = kBoxDirColumn;
     }
-  } else if (InFileBox() && row_ == kBottomRow) {
-    column_ = column_ == kPathColumn ? kSubdirColumn : kPathColumn;
+  } else if (InFileBox() && row_ == kBoxBottomRow) {
+    column_ = column_ == kBoxPathColumn ? kBoxDirColumn : kBoxPathColumn;
   } else if (right) {
     // Tested in this order, so that a grid whose last columns repeat wraps
     // from its last column to the first.
@@ -308,25 +290,26 @@ bool EngineRun::Enter() {
     return true;
   }
   DirListing& dir = s_.dir_listing;
-  if (row_ == kPathRow && column_ == kPathColumn) {
+  if (row_ == kBoxPathRow && column_ == kBoxPathColumn) {
     s_.screen_status = kStatusDraw;  // list the directory named in the field
     CallRoutine();
-  } else if (column_ == kSubdirColumn) {
+  } else if (column_ == kBoxDirColumn) {
     // Only the shown sub-directory cells lead anywhere.
-    if (row_ <= kLastSubdirRow && !dir(row_ + 96).empty()) {
+    if (row_ <= kBoxLastDirRow && !dir(DirSlotAt(row_)).empty()) {
       s_.screen_status = kStatusStore;
       CallRoutine();
-      row_ = kPathRow;
-      column_ = kPathColumn;
+      row_ = kBoxPathRow;
+      column_ = kBoxPathColumn;
     }
   } else if (OnFileList()) {
-    const int slot = row_ - 19 + column_;
+    const int slot = FileSlotAt(row_, column_);
     std::string& entry = dir(slot);
     if (!entry.empty()) {
       st_(kChosenColumn) = column_;
       st_(kChosenRow) = row_;
       st_(kJustChosen) = 1;
-      if (entry.size() < kFileNameLength) entry.resize(kFileNameLength, ' ');
+      const std::size_t width = kBoxNameWidth;
+      if (entry.size() < width) entry.resize(width, ' ');
       s_.screen_status = kStatusFileChosen;
       // A name typed on the list waits in its own slot for the save; the
       // real name behind a slot travels with its text.
@@ -337,7 +320,7 @@ bool EngineRun::Enter() {
       CallRoutine();
       s_.screen_status = kStatusConfirmed;
     }
-  } else if (row_ == kCodewordRow && column_ == kCodewordColumn) {
+  } else if (row_ == kBoxCodewordRow && column_ == kBoxCodewordColumn) {
     if (!dir(kDirCodeword).empty()) s_.screen_status = kStatusConfirmed;
     s_.console.MouseShow();
     return false;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/grids.h"
+#include "model/screen_geometry.h"
 #include "model/shared.h"
 
 namespace halvero {
@@ -64,7 +64,7 @@ class EngineRun {
   int row_ = 0;
   int column_ = 0;
   std::string buffer_;
-  Grid grid_;
+  GridGeometry grid_;
 };
 
 }  // namespace halvero

@@ -558,7 +558,7 @@ TEST_F(EngineTest, F7AndF5WithNothingBehindThemKeepTheCursor) {
     sh.screen_state(kDataRow) = sh.screen_state(kSavedDataRow) = 11;
     t.Key(kScanDown).Key(c.key);
     EXPECT_THROW(ScreenEngine(sh), ScriptEnded);
-    const Grid g = GridFor(c.screen, c.work);
+    const GridGeometry g = GridFor(c.screen, c.work);
     EXPECT_EQ(sh.screen_state(kWorkCode), c.work);
     EXPECT_EQ(sh.screen_state(kNewColumn),
               IsFileBox(c.screen) ? 20 : g.initial_column);

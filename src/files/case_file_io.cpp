@@ -10,12 +10,9 @@
 namespace halvero {
 namespace {
 
-constexpr int kChildrenItemRows = kChildrenTotalRow - 1;  // 8
-constexpr int kAssetsItemRows = kNetWorthRow - 1;         // 11
-constexpr int kFinancialsItemRows = kBalanceRow - 1;      // 20
-constexpr int kDeductionLines = 19;
-constexpr int kTaxRows = 15;
-constexpr int kTaxColumns = 6;
+// The layout is fixed by the format: a change here would orphan every
+// case file written before.
+static_assert(kFixedBlockBytes == 1820);
 
 // ---- writing, field by field, little-endian ----
 
@@ -29,6 +26,24 @@ void PutFixed64(std::string* dst, std::uint64_t value) {
   for (int i = 0; i < 8; ++i) {
     dst->push_back(static_cast<char>((value >> (8 * i)) & 0xff));
   }
+}
+
+std::uint32_t GetFixed32(const char* p) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) {
+    v |= static_cast<std::uint32_t>(static_cast<unsigned char>(p[i]))
+         << (8 * i);
+  }
+  return v;
+}
+
+std::uint64_t GetFixed64(const char* p) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) {
+    v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]))
+         << (8 * i);
+  }
+  return v;
 }
 
 void PutReal4(std::string* dst, float value) {
@@ -65,28 +80,18 @@ class Reader {
   }
 
   std::optional<float> Real4() {
-    if (bytes_.size() - pos_ < 4) return std::nullopt;
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) {
-      v |= static_cast<std::uint32_t>(
-               static_cast<unsigned char>(bytes_[pos_ + i]))
-           << (8 * i);
-    }
-    pos_ += 4;
+    if (bytes_.size() - pos_ < kReal4Bytes) return std::nullopt;
+    const std::uint32_t v = GetFixed32(bytes_.data() + pos_);
+    pos_ += kReal4Bytes;
     return std::bit_cast<float>(v);
   }
 
   // Amounts must be numbers the screens can show: nothing the program writes
   // is infinite, NaN or out of range.
   bool Amount(double* out) {
-    if (bytes_.size() - pos_ < 8) return false;
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) {
-      v |= static_cast<std::uint64_t>(
-               static_cast<unsigned char>(bytes_[pos_ + i]))
-           << (8 * i);
-    }
-    pos_ += 8;
+    if (bytes_.size() - pos_ < kReal8Bytes) return false;
+    const std::uint64_t v = GetFixed64(bytes_.data() + pos_);
+    pos_ += kReal8Bytes;
     *out = std::bit_cast<double>(v);
     return AmountInRange(*out);
   }
@@ -116,21 +121,21 @@ class Reader {
 // Empties WORK lines 1-20 (amounts and labels) of every row the file holds,
 // so that lines beyond a row's count never keep the previous case's values.
 void ClearWorkLines(CaseFile& c) {
-  for (int r = 1; r <= kChildrenItemRows; ++r) {
+  for (int r = 1; r <= kChildrenFileRows; ++r) {
     for (int line = 1; line <= kWorkLines; ++line) {
       c.children_table(r, kAnnual, line) = 0;
       c.children_table(r, kMonthly, line) = 0;
       c.children_labels(r, line).clear();
     }
   }
-  for (int r = 1; r <= kAssetsItemRows; ++r) {
+  for (int r = 1; r <= kAssetsFileRows; ++r) {
     for (int line = 1; line <= kWorkLines; ++line) {
       for (int o = kCommon; o <= kHersOwner; ++o)
         c.assets_table(r, o, line) = 0;
       c.assets_labels(r, line).clear();
     }
   }
-  for (int r = 1; r <= kFinancialsItemRows; ++r) {
+  for (int r = 1; r <= kFinancialsFileRows; ++r) {
     for (int line = 1; line <= kWorkLines; ++line) {
       for (int p = kHis; p <= kHers; ++p) {
         c.financials_table(r, p, kAnnual, line) = 0;
@@ -154,7 +159,7 @@ void SetFinancialsMonthly(CaseFile& c, int r, int party, int line,
 }
 
 bool ReadChildren(Reader& in, CaseFile& c) {
-  for (int r = 1; r <= kChildrenItemRows; ++r) {
+  for (int r = 1; r <= kChildrenFileRows; ++r) {
     int count = 0;
     if (!in.Count(&count)) return false;
     c.children_work_lines(r) = static_cast<float>(count);
@@ -180,7 +185,7 @@ bool ReadAssetsLine(Reader& in, CaseFile& c, int r, int line) {
 }
 
 bool ReadAssets(Reader& in, CaseFile& c) {
-  for (int r = 1; r <= kAssetsItemRows; ++r) {
+  for (int r = 1; r <= kAssetsFileRows; ++r) {
     int count = 0;
     if (!in.Count(&count)) return false;
     c.assets_work_lines(r) = static_cast<float>(count);
@@ -205,7 +210,7 @@ bool ReadFinancialsLine(Reader& in, CaseFile& c, int r, int line) {
 }
 
 bool ReadFinancials(Reader& in, CaseFile& c) {
-  for (int r = 1; r <= kFinancialsItemRows; ++r) {
+  for (int r = 1; r <= kFinancialsFileRows; ++r) {
     int count = 0;
     if (!in.Count(&count)) return false;
     c.financials_work_lines(r) = static_cast<float>(count);
@@ -222,7 +227,7 @@ bool ReadFinancials(Reader& in, CaseFile& c) {
 
 bool ReadDeductions(Reader& in, CaseFile& c) {
   if (!in.Amount(&c.deductions_table(1, kHis))) return false;
-  for (int line = 2; line <= kDeductionLines; ++line) {
+  for (int line = 2; line <= kDeductionFileLines; ++line) {
     if (!in.Amount(&c.deductions_table(line, kHis)) ||
         !in.Amount(&c.deductions_table(line, kHers))) {
       return false;
@@ -232,8 +237,8 @@ bool ReadDeductions(Reader& in, CaseFile& c) {
 }
 
 bool ReadTaxTables(Reader& in, CaseFile& c) {
-  for (int r = 1; r <= kTaxRows; ++r) {
-    for (int col = 1; col <= kTaxColumns; ++col) {
+  for (int r = 1; r <= kTaxFileRows; ++r) {
+    for (int col = 1; col <= kTaxFileColumns; ++col) {
       if (!in.Amount(&c.tax_rate_table(r, col))) return false;
     }
   }
@@ -257,13 +262,13 @@ float ComputeCheckValue(std::string_view codeword) {
 std::string WriteCaseFile(std::string_view codeword, const CaseFile& c) {
   const int n = static_cast<int>(ComputeCheckValue(codeword));
   std::string out;
-  out.reserve(static_cast<std::size_t>(n + kDataOffset) + 4 + kFixedBlockBytes +
-              20 * 20 * kFinancialsWorkLineBytes);
+  out.reserve(DataStart(n) + kFixedBlockBytes +
+              kFinancialsFileRows * kWorkLines * kFinancialsWorkLineBytes);
   PutReal4(&out, static_cast<float>(n));
-  out.resize(static_cast<std::size_t>(n + kDataOffset - 1), '\0');  // the gap
-  PutReal4(&out, 0);                                                // reserved
+  out.append(GapBytes(n), '\0');
+  PutReal4(&out, 0);  // reserved
 
-  for (int r = 1; r <= kChildrenItemRows; ++r) {
+  for (int r = 1; r <= kChildrenFileRows; ++r) {
     const int count = WrittenCount(c.children_work_lines(r));
     PutReal4(&out, static_cast<float>(count));
     for (int line = 1; line <= count; ++line) {
@@ -272,7 +277,7 @@ std::string WriteCaseFile(std::string_view codeword, const CaseFile& c) {
     }
     PutReal8(&out, c.children_table(r, kMonthly, kDataLine));
   }
-  for (int r = 1; r <= kAssetsItemRows; ++r) {
+  for (int r = 1; r <= kAssetsFileRows; ++r) {
     const int count = WrittenCount(c.assets_work_lines(r));
     PutReal4(&out, static_cast<float>(count));
     for (int line = 1; line <= count; ++line) {
@@ -285,7 +290,7 @@ std::string WriteCaseFile(std::string_view codeword, const CaseFile& c) {
       PutReal8(&out, c.assets_table(r, o, kDataLine));
     }
   }
-  for (int r = 1; r <= kFinancialsItemRows; ++r) {
+  for (int r = 1; r <= kFinancialsFileRows; ++r) {
     const int count = WrittenCount(c.financials_work_lines(r));
     PutReal4(&out, static_cast<float>(count));
     for (int line = 1; line <= count; ++line) {
@@ -297,12 +302,12 @@ std::string WriteCaseFile(std::string_view codeword, const CaseFile& c) {
     PutReal8(&out, c.financials_table(r, kHers, kMonthly, kDataLine));
   }
   PutReal8(&out, c.deductions_table(1, kHis));
-  for (int line = 2; line <= kDeductionLines; ++line) {
+  for (int line = 2; line <= kDeductionFileLines; ++line) {
     PutReal8(&out, c.deductions_table(line, kHis));
     PutReal8(&out, c.deductions_table(line, kHers));
   }
-  for (int r = 1; r <= kTaxRows; ++r) {
-    for (int col = 1; col <= kTaxColumns; ++col) {
+  for (int r = 1; r <= kTaxFileRows; ++r) {
+    for (int col = 1; col <= kTaxFileColumns; ++col) {
       PutReal8(&out, c.tax_rate_table(r, col));
     }
   }
@@ -317,7 +322,7 @@ ReadResult ReadCaseFile(std::string_view bytes, std::string_view codeword,
   if (!stored) return ReadResult::kDamaged;
   if (*stored != n) return ReadResult::kWrongCodeword;
   // Skip the gap and the reserved field.
-  if (!in.Skip(static_cast<std::size_t>(n) + kDataOffset - 5 + 4)) {
+  if (!in.Skip(GapBytes(static_cast<int>(n)) + kReal4Bytes)) {
     return ReadResult::kDamaged;
   }
 

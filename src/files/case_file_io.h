@@ -50,12 +50,47 @@ constexpr int kCodewordModulus = 97;
 constexpr int kCodewordBump = 11;
 constexpr int kDataOffset = 13;
 
+constexpr std::size_t kReal4Bytes = 4;
+constexpr std::size_t kReal8Bytes = 8;
 constexpr std::size_t kLabelBytes = 30;
-// Bytes of the five blocks without WORK lines, and per WORK line.
-constexpr std::size_t kFixedBlockBytes = 1820;
-constexpr std::size_t kChildrenWorkLineBytes = 38;
-constexpr std::size_t kAssetsWorkLineBytes = 54;
-constexpr std::size_t kFinancialsWorkLineBytes = 46;
+
+// Rows and lines each block holds.
+constexpr int kChildrenFileRows = kChildrenTotalRow - 1;  // 8
+constexpr int kAssetsFileRows = kNetWorthRow - 1;         // 11
+constexpr int kFinancialsFileRows = kBalanceRow - 1;      // 20
+constexpr int kDeductionFileLines = 19;
+constexpr int kTaxFileRows = 15;
+constexpr int kTaxFileColumns = 6;
+
+// One WORK line: its label and its amounts (children Monthly; assets Common,
+// His, Hers; financials HIS and HERS Monthly).
+constexpr std::size_t kChildrenWorkLineBytes = kLabelBytes + 1 * kReal8Bytes;
+constexpr std::size_t kAssetsWorkLineBytes = kLabelBytes + 3 * kReal8Bytes;
+constexpr std::size_t kFinancialsWorkLineBytes = kLabelBytes + 2 * kReal8Bytes;
+
+// Each block without WORK lines: per row a count and the DATA amounts.
+constexpr std::size_t kChildrenBlockBytes =
+    kChildrenFileRows * (kReal4Bytes + 1 * kReal8Bytes);
+constexpr std::size_t kAssetsBlockBytes =
+    kAssetsFileRows * (kReal4Bytes + 3 * kReal8Bytes);
+constexpr std::size_t kFinancialsBlockBytes =
+    kFinancialsFileRows * (kReal4Bytes + 2 * kReal8Bytes);
+constexpr std::size_t kDeductionsBlockBytes =
+    kReal8Bytes + (kDeductionFileLines - 1) * 2 * kReal8Bytes;
+constexpr std::size_t kTaxTablesBlockBytes =
+    kTaxFileRows * kTaxFileColumns * kReal8Bytes;
+constexpr std::size_t kFixedBlockBytes =
+    kChildrenBlockBytes + kAssetsBlockBytes + kFinancialsBlockBytes +
+    kDeductionsBlockBytes + kTaxTablesBlockBytes;
+
+// The gap after N: offsets 4 .. N+D-2.
+constexpr std::size_t GapBytes(int n) {
+  return static_cast<std::size_t>(n + kDataOffset - 1) - kReal4Bytes;
+}
+// Where the blocks start: after N, the gap and the reserved real4.
+constexpr std::size_t DataStart(int n) {
+  return kReal4Bytes + GapBytes(n) + kReal4Bytes;
+}
 
 // The check value N of a codeword, as typed (letter case counts; the order
 // of the characters does not).

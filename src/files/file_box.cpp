@@ -7,29 +7,17 @@
 #include "console/file_service.h"
 #include "console/screen_kit.h"
 #include "files/file_names.h"
+#include "model/screen_geometry.h"
 
 namespace halvero {
 namespace {
 
-constexpr int kPathRow = 8;
-constexpr int kPathColumn = 10;
-constexpr int kPathTextColumn = 15;
-constexpr int kPathWidth = 43;  // columns 15-57, as the highlight draws it
-constexpr int kCodewordRow = 10;
-constexpr int kCodewordColumn = 20;
-constexpr int kFirstFileRow = 13;
-constexpr int kLastFileRow = 22;
-constexpr int kFirstFileColumn = 10;
-constexpr int kLastFileColumn = 50;
-constexpr int kDirColumn = 62;
-constexpr int kFirstDirRow = 8;
-constexpr int kLastDirRow = 22;
+// The cells are in model/screen_geometry.h.
 constexpr int kShownFiles = 50;
-constexpr int kHeldFiles = kDirLastFile - kDirFirstFile + 1;     // 100
-constexpr int kHeldDirs = kDirLastSubdir - kDirFirstSubdir + 1;  // 47
-constexpr int kShownDirs = kLastDirRow - kFirstDirRow + 1;       // 15
+constexpr int kHeldFiles = kDirLastFile - kDirFirstFile + 1;      // 100
+constexpr int kHeldDirs = kDirLastSubdir - kDirFirstSubdir + 1;   // 47
+constexpr int kShownDirs = kBoxLastDirRow - kBoxFirstDirRow + 1;  // 15
 constexpr std::size_t kMaxListingLines = 150;
-constexpr int kNameWidth = 8;
 
 const char* const kRetrieveInstructions[] = {
     " RETRIEVE:  Verify OR identify path (by typing OR locate cursor on "
@@ -90,19 +78,10 @@ const char* const kNameHoldsDirectory[] = {
     "                   Press any key to continue...   ",
 };
 
-// The screen cell of a file slot (4-53) and of a directory slot (104-118).
-void FileCell(int slot, int* row, int* column) {
-  const int k = slot - kDirFirstFile;  // 0-49
-  *column = kFirstFileColumn + 10 * (k / 10);
-  *row = kFirstFileRow + k % 10;
-}
-
-int DirSlotAt(int row) { return row + 96; }
-
 void WritePath(Shared& s) {
   Console& con = s.console;
-  con.Locate(kPathRow, kPathTextColumn);
-  con.WriteText(FitTail(s.dir_listing(kDirPath), kPathWidth));
+  con.Locate(kBoxPathRow, kBoxPathTextColumn);
+  con.WriteText(FitTail(s.dir_listing(kDirPath), kBoxPathWidth));
 }
 
 bool HasAt(const std::string& line, std::size_t column, std::string_view text) {
@@ -129,14 +108,14 @@ void ListPath(Shared& s, const std::string& path) {
   for (const ListingLine& line : lines) {
     const std::string& text = line.text;
     if (HasAt(text, 14, "<DIR>")) {
-      const std::string name = Fit(text, kNameWidth);
+      const std::string name = Fit(text, kBoxNameWidth);
       if (name == ".       " || dir_slot >= kDirLastSubdir) continue;
       d.slot(++dir_slot) = name;
       if (TrimRight(name) != line.real_name)
         d.full_name(dir_slot) = line.real_name;
     } else if (HasAt(text, 10, "ATT")) {
       if (file_slot >= kDirLastFile) continue;
-      const std::string name = Fit(text, kNameWidth);
+      const std::string name = Fit(text, kBoxNameWidth);
       d.slot(++file_slot) = name;
       if (TrimRight(name) + ".ATT" != line.real_name) {
         d.full_name(file_slot) = line.real_name;
@@ -170,15 +149,16 @@ void ShowMessage(Console& con, int first_row, const char* const* lines,
 void ShowLists(Shared& s) {
   Console& con = s.console;
   DirListing& d = s.dir_listing;
-  con.WriteAt(kPathRow, 8, kWhite, kBlack, Blanks(50));
-  for (int r = kFirstDirRow; r <= kLastDirRow; ++r)
+  con.WriteAt(kBoxPathRow, 8, kWhite, kBlack, Blanks(50));
+  for (int r = kBoxFirstDirRow; r <= kBoxLastDirRow; ++r)
     con.WriteAt(r, 61, kWhite, kBlack, Blanks(12));
-  for (int r = kFirstFileRow; r <= kLastFileRow; ++r) {
+  for (int r = kBoxFirstFileRow; r <= kBoxLastFileRow; ++r) {
     con.WriteAt(r, 8, kWhite, kBlack, Blanks(50));
   }
   WritePath(s);
   d.slot(kDirCodeword).clear();
-  con.Locate(kCodewordRow, kCodewordColumn);  // the codeword is never shown
+  con.Locate(kBoxCodewordRow,
+             kBoxCodewordColumn);  // the codeword is never shown
 
   int files = 0;
   while (files < kHeldFiles && !d.slot(kDirFirstFile + files).empty()) ++files;
@@ -189,13 +169,12 @@ void ShowLists(Shared& s) {
 
   con.SetColours(kWhite, kBlack);
   for (int i = 0; i < files && i < kShownFiles; ++i) {
-    int row = 0, column = 0;
-    FileCell(kDirFirstFile + i, &row, &column);
-    con.Locate(row, column);
+    const GridCell cell = FileCellOf(kDirFirstFile + i);
+    con.Locate(cell.row, cell.column);
     con.WriteText(d.slot(kDirFirstFile + i));
   }
   for (int i = 0; i < dirs && i < kShownDirs; ++i) {
-    con.Locate(kFirstDirRow + i, kDirColumn);
+    con.Locate(kBoxFirstDirRow + i, kBoxDirColumn);
     con.WriteText(d.slot(kDirFirstSubdir + i));
   }
 }
@@ -246,14 +225,6 @@ void EnterDirectory(Shared& s, int row) {
 
 }  // namespace
 
-int FileSlotAt(int row, int column) {
-  if (row < kFirstFileRow || row > kLastFileRow || column < kFirstFileColumn ||
-      column > kLastFileColumn || column % 10 != 0) {
-    return 0;
-  }
-  return row - 19 + column;
-}
-
 void FileBox(Shared& s) {
   Console& con = s.console;
   DirListing& d = s.dir_listing;
@@ -270,12 +241,12 @@ void FileBox(Shared& s) {
 
   if (status == kStatusDraw) {
     FullDraw(s, listing_path);
-  } else if (row == kPathRow && column == kPathColumn) {
+  } else if (row == kBoxPathRow && column == kBoxPathColumn) {
     d.slot(kDirPath) = s.entry_text;
     WritePath(s);
-  } else if (column == kDirColumn) {
+  } else if (column == kBoxDirColumn) {
     // Only the directory cells shown on the screen lead anywhere.
-    if (row >= kFirstDirRow && row <= kLastDirRow &&
+    if (row >= kBoxFirstDirRow && row <= kBoxLastDirRow &&
         !d.slot(DirSlotAt(row)).empty()) {
       EnterDirectory(s, row);
     }
@@ -289,7 +260,7 @@ void FileBox(Shared& s) {
                                 ? d.slot(kDirTypedName)
                                 : d.slot(file_slot))) {
     // The name stays unchosen and the box open, the list as it was.
-    ShowMessage(con, kFirstFileRow, kNameHoldsDirectory, 4);
+    ShowMessage(con, kBoxFirstFileRow, kNameHoldsDirectory, 4);
     ShowLists(s);
     d.slot(kDirChosenName).clear();
     s.screen_state(kTypedOnList) = 0;
@@ -297,12 +268,12 @@ void FileBox(Shared& s) {
   } else if (file_slot != 0 && status == kStatusFileChosen) {
     d.slot(kDirChosenName) = d.slot(file_slot);
     d.full_name(kDirChosenName) = d.full_name(file_slot);
-    s.screen_state(kDataColumn) = kCodewordColumn;
-    s.screen_state(kCursorRow) = kCodewordRow;
-    con.WriteAt(kCodewordRow, 10, kWhite, kBlack, Blanks(48));
-    con.WriteAt(kCodewordRow, 8, kWhite, kRed, kCodewordPrompt);
+    s.screen_state(kDataColumn) = kBoxCodewordColumn;
+    s.screen_state(kCursorRow) = kBoxCodewordRow;
+    con.WriteAt(kBoxCodewordRow, 10, kWhite, kBlack, Blanks(48));
+    con.WriteAt(kBoxCodewordRow, 8, kWhite, kRed, kCodewordPrompt);
     con.SetColours(kWhite, kBlack);
-  } else if (row == kCodewordRow && column == kCodewordColumn &&
+  } else if (row == kBoxCodewordRow && column == kBoxCodewordColumn &&
              status < kStatusDraw) {
     d.slot(kDirCodeword) = s.entry_text;
   }

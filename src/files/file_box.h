@@ -2,7 +2,7 @@
 // codeword, run by the engine like a DATA screen. ScreenStatus on entry says
 // why it is called: 100 draw the whole box and list the path; 200 a file
 // chosen with Enter; below 100 the text typed so far (EntryText) on the cell
-// in ScreenState slots 30 (row) and 29 (column). It returns with that column
+// in ScreenState slots kCursorRow and kDataColumn. It returns with that column
 // in ScreenStatus, so a box left without a choice counts as not confirmed.
 //
 // The directory is listed through console/file_service into lines of the DOS
@@ -10,19 +10,17 @@
 // started and no file is written. Names longer than eight characters are
 // shown cut (first seven and "~"); DirListing::full_name keeps the real name
 // (with its extension, for files) so that the shortened name still opens the
-// right file or directory.
+// right file or directory. Its cells and slots (FileSlotAt, DirSlotAt) are
+// in model/screen_geometry.h.
 #ifndef HALVERO_FILES_FILE_BOX_H_
 #define HALVERO_FILES_FILE_BOX_H_
 
+#include "model/screen_geometry.h"
 #include "model/shared.h"
 
 namespace halvero {
 
 void FileBox(Shared& s);
-
-// The DirListing slot of the file cell at `row`, `column` (rows 13-22,
-// columns 10-50), or 0 for any other cell.
-int FileSlotAt(int row, int column);
 
 }  // namespace halvero
 

@@ -1,6 +1,5 @@
 #include "files/save_retrieve.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -12,6 +11,7 @@
 #include "datascreens/financials_screen.h"
 #include "files/case_file_io.h"
 #include "files/file_names.h"
+#include "model/screen_geometry.h"
 
 namespace halvero {
 namespace {
@@ -95,7 +95,7 @@ bool MayOverwrite(Shared& s, const Target& t) {
   Console& con = s.console;
   const DirListing& d = s.dir_listing;
   const int chosen_slot =
-      s.screen_state(kChosenRow) - 19 + s.screen_state(kChosenColumn);
+      FileSlotAt(s.screen_state(kChosenRow), s.screen_state(kChosenColumn));
   for (int i = kDirFirstFile; i < kDirFirstFile + 50; ++i) {
     if (i == chosen_slot || d.slot(i).empty() ||
         !EqualIgnoringCase(TrimRight(d.slot(i)), t.name)) {
@@ -159,26 +159,21 @@ void ShowNotFound(Console& con, const Target& t) {
 // Totals and signs of the retrieved case, rebuilt by the DATA screen
 // routines in their silent mode.
 void RecomputeRetrieved(Shared& s) {
-  struct Grid {
+  const struct {
     void (*routine)(Shared&);
-    int screen, initial_row, initial_column, first_row, last_row;
-  };
-  const Grid grids[] = {
-      {ChildrenScreen, kScreenChildren, 7, 45, 7, 13},
-      {AssetsScreen, kScreenAssets, 7, 30, 7, 16},
-      {FinancialsScreen, kScreenFinancials, 4, 30, 4, 23},
+    const GridGeometry& grid;
+  } screens[] = {
+      {ChildrenScreen, kChildrenGrid},
+      {AssetsScreen, kAssetsGrid},
+      {FinancialsScreen, kFinancialsGrid},
   };
   s.case_file.RetrievalMarker() = kRetrievalMarker;
   s.case_file.TablesLoadedFlag() = 1;
-  for (const Grid& g : grids) {
-    s.screen_state(kScreen) = g.screen;
-    s.screen_state(kInitialRow) = g.initial_row;
-    s.screen_state(kInitialColumn) = g.initial_column;
-    s.screen_state(kFirstRow) = g.first_row;
-    s.screen_state(kLastRow) = g.last_row;
+  for (const auto& screen : screens) {
+    PutGridInState(screen.grid, s.screen_state);
     s.screen_state(kWorkCode) = kWorkNone;
-    s.screen_state(kCursorRow) = 7;
-    g.routine(s);
+    s.screen_state(kCursorRow) = screen.grid.initial_row;
+    screen.routine(s);
   }
   s.case_file.RetrievalMarker() = 0;
 }
@@ -235,10 +230,7 @@ bool Run(Shared& s) {
     std::swap(d.slot(kDirChosenName), d.slot(kDirTypedName));
     std::swap(d.full_name(kDirChosenName), d.full_name(kDirTypedName));
   }
-  std::string path = d.slot(kDirPath);
-  if (!path.empty() && path.front() == ' ') path.erase(0, 1);
-  std::replace(path.begin(), path.end(), '\\', kSeparator);
-  if (path.size() > 1 && path.back() == kSeparator) path.pop_back();
+  const std::string path = CleanBoxPath(d.slot(kDirPath));
   d.slot(kDirPath) = path;
   // A path that seems to end in a file name: back to the menu.
   if (path.size() >= 4 &&

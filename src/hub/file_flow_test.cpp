@@ -1,5 +1,5 @@
-// SAVE and RETRIEVE as the main menu runs them: the engine on the file box
-// with a key script, then SaveOrRetrieve when the box was confirmed.
+// SAVE and RETRIEVE as the main menu and F3 run them: the engine on the file
+// box with a key script, then SaveOrRetrieve when the box was confirmed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "files/case_file_io.h"
 #include "files/files_test_support.h"
 #include "files/save_retrieve.h"
+#include "hub/hot_keys.h"
 
 namespace halvero {
 namespace {
@@ -25,14 +26,8 @@ class FileFlowTest : public TempDirTest {
   // The box, then the file when it was confirmed; false when nothing was
   // written or read.
   bool RunBox(int screen) {
-    s_.screen_state(kScreen) = screen;
-    s_.screen_state(kWorkCode) = kWorkNone;
-    s_.screen_state(kTypedOnList) = 0;
-    s_.screen_status = kStatusDraw;
-    ScreenEngine(s_);
-    if (s_.screen_status != kStatusConfirmed) return false;
-    if (screen == kScreenSaveBox) ComputeWorkLineCounts(s_.case_file);
-    return SaveOrRetrieve(s_);
+    HubContext hub(s_, HubRoutines::Real());
+    return RunFileBoxThenFile(hub, screen);
   }
 
   ScriptTerminal term_;

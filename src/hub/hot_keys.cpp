@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "files/save_retrieve.h"
 #include "model/case_file.h"
 
 namespace halvero {
@@ -40,6 +41,23 @@ void RunEngine(HubContext& hub) {
   hub.routines.screen_engine(hub.s);
 }
 
+bool RunFileBoxThenFile(HubContext& hub, int screen) {
+  Shared& s = hub.s;
+  s.screen_state(kScreen) = screen;
+  s.screen_state(kWorkCode) = kWorkNone;
+  s.screen_state(kTypedOnList) = 0;  // nothing typed into this file box yet
+  s.console.MouseHide();
+  s.console.SetColours(kBlack, kBlack);
+  RunEngine(hub);
+  if (s.screen_status != kStatusConfirmed) {
+    s.status_line = BoxLeftStatus(s);
+    return false;
+  }
+  // The counts decide which WORK lines go into the file.
+  if (screen == kScreenSaveBox) ComputeWorkLineCounts(s.case_file);
+  return hub.routines.save_or_retrieve(s);
+}
+
 void HelpHotKey(HubContext& hub) {
   Shared& s = hub.s;
   s.console.MouseHide();
@@ -65,16 +83,7 @@ void SaveAndExitHotKey(HubContext& hub) {
   const double saved_status = s.screen_status;
 
   con.ClearScreen();
-  s.screen_state(kScreen) = kScreenSaveBox;
-  s.screen_state(kWorkCode) = kWorkNone;
-  s.screen_state(kTypedOnList) = 0;  // nothing typed into this file box yet
-  con.MouseHide();
-  con.SetColours(kBlack, kBlack);
-  RunEngine(hub);
-  if (s.screen_status == kStatusConfirmed) {
-    ComputeWorkLineCounts(s.case_file);
-    if (hub.routines.save_or_retrieve(s)) con.EndProgram();
-  }
+  if (RunFileBoxThenFile(hub, kScreenSaveBox)) con.EndProgram();
 
   // Nothing was saved, so the program does not end: the user is back where
   // F3 was pressed with nothing lost, and F3 works again.

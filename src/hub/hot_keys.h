@@ -35,6 +35,11 @@ void InstallHotKeys(const std::shared_ptr<HubContext>& hub);
 // grid screen is running (it redraws itself when MenuChoice is 999).
 void RunEngine(HubContext& hub);
 
+// SAVE (kScreenSaveBox) or RETRIEVE (kScreenRetrieveBox) as every caller runs
+// it: the file box on a blank screen, then the case written or read when the
+// box was confirmed. True when a file was written or read whole.
+bool RunFileBoxThenFile(HubContext& hub, int screen);
+
 void HelpHotKey(HubContext& hub);
 void SaveAndExitHotKey(HubContext& hub);
 

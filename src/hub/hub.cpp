@@ -152,22 +152,8 @@ void RunDataScreen(HubContext& hub, int screen) {
   RunEngine(hub);
 }
 
-// RETRIEVE (998) or SAVE (999): the file box, then the file if one was
-// confirmed.
 void RunFileBox(HubContext& hub, int screen) {
-  Shared& s = hub.s;
-  s.screen_state(kScreen) = screen;
-  s.screen_state(kWorkCode) = kWorkNone;
-  s.screen_state(kTypedOnList) = 0;
-  s.console.MouseHide();
-  s.console.SetColours(0, 0);
-  RunEngine(hub);
-  if (s.screen_status != kStatusConfirmed) {
-    s.status_line = BoxLeftStatus(s);
-    return;
-  }
-  if (screen == kScreenSaveBox) ComputeWorkLineCounts(s.case_file);
-  hub.routines.save_or_retrieve(s);
+  RunFileBoxThenFile(hub, screen);
 }
 
 void Act(HubContext& hub, int choice) {

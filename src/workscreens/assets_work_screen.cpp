@@ -1,6 +1,7 @@
 #include "workscreens/assets_work_screen.h"
 
 #include "model/money.h"
+#include "model/screen_geometry.h"
 #include "workscreens/itemizing_work_screen.h"
 
 namespace halvero {
@@ -19,13 +20,16 @@ ItemizingColumn OwnerColumn(int cursor_column) {
 
 const ItemizingLayout& AssetsLayout() {
   static const ItemizingLayout layout{
-      .first_data_screen_row = 11,
+      .data_grid = kAssetsGrid,
+      .work_grid = kAssetsWorkGrid,
       .last_data_row = kNetWorthRow - 1,
       .title_row = 2,
       .title_width = 32,
       .headers = {{2, 33, "   Common              His             Hers     "}},
       .label_column = 2,
-      .columns = {OwnerColumn(28), OwnerColumn(45), OwnerColumn(62)},
+      .columns = {OwnerColumn(kAssetsWorkGrid.columns[1]),
+                  OwnerColumn(kAssetsWorkGrid.columns[2]),
+                  OwnerColumn(kAssetsWorkGrid.columns[3])},
       .cell = [](CaseFile& c, int row, int index, int line) -> double& {
         return c.assets_table(row, index + kCommon, line);
       },

@@ -1,6 +1,7 @@
 #include "workscreens/children_work_screen.h"
 
 #include "model/money.h"
+#include "model/screen_geometry.h"
 #include "workscreens/itemizing_work_screen.h"
 
 namespace halvero {
@@ -8,7 +9,8 @@ namespace {
 
 const ItemizingLayout& ChildrenLayout() {
   static const ItemizingLayout layout{
-      .first_data_screen_row = 4,
+      .data_grid = kChildrenGrid,
+      .work_grid = kChildrenWorkGrid,
       .last_data_row = kChildrenTotalRow - 1,
       .title_row = 2,
       .title_width = 32,
@@ -16,7 +18,7 @@ const ItemizingLayout& ChildrenLayout() {
       .label_column = 3,
       .columns =
           {
-              {.cursor_column = 42,
+              {.cursor_column = kChildrenWorkGrid.columns[1],
                .line_column = 42,
                .line_format = kFmt12,
                .sum_column = 41,
@@ -26,7 +28,7 @@ const ItemizingLayout& ChildrenLayout() {
                .limit = 6,
                .link = PeriodLink::kAnnual,
                .partner = 1},
-              {.cursor_column = 61,
+              {.cursor_column = kChildrenWorkGrid.columns[2],
                .line_column = 61,
                .line_format = kFmt10,
                .sum_column = 59,

@@ -7,16 +7,15 @@
 
 #include "console/colours.h"
 #include "model/money.h"
+#include "model/screen_geometry.h"
 #include "workscreens/tax_estimate.h"
 #include "workscreens/work_screen_frame.h"
 
 namespace halvero {
 namespace {
 
-constexpr int kHisColumn = 45;
-constexpr int kHersColumn = 63;
-constexpr int kTaxYearRow = 2;
-constexpr int kCountRow = 6;
+constexpr int kTaxYearRow = kDeductionGrid.row_of_line(kTaxYearLine);
+constexpr int kCountRow = 6;  // between the cursor rows: never a cell
 constexpr int kTotalRow = 23;
 
 constexpr std::string_view kTaxYearBar =
@@ -58,9 +57,6 @@ constexpr std::string_view kLineLabels[20] = {
     "Penalty on Early Withdrawal",
 };
 
-// Screen row of deduction lines 2-4 and 5-19.
-int RowOfLine(int line) { return line <= 4 ? line + 1 : line + 3; }
-
 // The count as a single-precision value shows it: at most seven significant
 // digits, so 0.1 typed twice shows 0.2 and not its binary expansion.
 double ShownCount(float count) {
@@ -93,25 +89,27 @@ void Draw(Shared& s) {
   BlankRow(con, 1, kLightCyan, kBlack);
   con.WriteAt(kTaxYearRow, 1, kWhite, kRed, kTaxYearBar);
   for (int line = 2; line <= 4; ++line) {
-    con.WriteAt(RowOfLine(line), 3, kLightGrey, kBlue, kLineLabels[line]);
+    con.WriteAt(kDeductionGrid.row_of_line(line), 3, kLightGrey, kBlue,
+                kLineLabels[line]);
   }
   con.WriteAt(kCountRow, 1, kWhite, kRed, kCountBar);
   con.WriteAt(7, 1, kBlack, kCyan, kItemizedHeader);
   for (int line = 5; line <= 19; ++line) {
-    con.WriteAt(RowOfLine(line), 3, kLightGrey, kBlue, kLineLabels[line]);
+    con.WriteAt(kDeductionGrid.row_of_line(line), 3, kLightGrey, kBlue,
+                kLineLabels[line]);
   }
   con.WriteAt(kTaxYearRow, 50, kLightCyan, kBlack,
               FormatUsing(kFmt4, d(kTaxYearLine, kHis)));
   for (int line = 2; line <= 4; ++line) {
-    con.WriteAt(RowOfLine(line), 50, kLightGrey, kBlue,
+    con.WriteAt(kDeductionGrid.row_of_line(line), 50, kLightGrey, kBlue,
                 FormatUsing(kFmt4, d(line, kHis)));
-    con.WriteAt(RowOfLine(line), 68, kLightGrey, kBlue,
+    con.WriteAt(kDeductionGrid.row_of_line(line), 68, kLightGrey, kBlue,
                 FormatUsing(kFmt4, d(line, kHers)));
   }
   for (int line = 5; line <= 19; ++line) {
-    con.WriteAt(RowOfLine(line), 46, kLightGrey, kBlue,
+    con.WriteAt(kDeductionGrid.row_of_line(line), 46, kLightGrey, kBlue,
                 FormatUsing(kFmt10, d(line, kHis)));
-    con.WriteAt(RowOfLine(line), 64, kLightGrey, kBlue,
+    con.WriteAt(kDeductionGrid.row_of_line(line), 64, kLightGrey, kBlue,
                 FormatUsing(kFmt10, d(line, kHers)));
   }
   DrawCounts(con, d);
@@ -124,11 +122,11 @@ void Store(Shared& s) {
   DeductionsTable& d = s.case_file.deductions_table;
   const ParsedAmount parsed = ParseAmount(std::string_view(s.entry_text));
   const int column = s.screen_state(kWorkColumn);
-  const int party = column == kHisColumn    ? kHis
-                    : column == kHersColumn ? kHers
-                                            : 0;
+  const int party = column == kDeductionHisColumn    ? kHis
+                    : column == kDeductionHersColumn ? kHers
+                                                     : 0;
   if (party == 0) return;
-  const int line = s.screen_state(kCursorRow) - 1;
+  const int line = kDeductionGrid.line_at(s.screen_state(kCursorRow));
   auto limited = [&](int limit) {
     return parsed.integer_length > limit ? 0.0 : parsed.amount;
   };
@@ -141,8 +139,8 @@ void Store(Shared& s) {
     }
   } else if (line == kChildrenLine || line == kOtherDependantsLine) {
     d(line, party) = limited(4);
-  } else if (line >= 7 && line <= 21) {
-    d(line - 2, party) = limited(6);
+  } else if (line > kOtherDependantsLine) {
+    d(line, party) = limited(6);
   }
 }
 

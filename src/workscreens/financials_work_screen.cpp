@@ -1,6 +1,7 @@
 #include "workscreens/financials_work_screen.h"
 
 #include "model/money.h"
+#include "model/screen_geometry.h"
 #include "workscreens/itemizing_work_screen.h"
 
 namespace halvero {
@@ -22,7 +23,8 @@ ItemizingColumn PartyColumn(int cursor_column, PeriodLink link, int partner) {
 
 const ItemizingLayout& FinancialsLayout() {
   static const ItemizingLayout layout{
-      .first_data_screen_row = 4,
+      .data_grid = kFinancialsGrid,
+      .work_grid = kFinancialsWorkGrid,
       .last_data_row = kBalanceRow - 1,
       .title_row = 1,
       .title_width = 30,
@@ -32,10 +34,12 @@ const ItemizingLayout& FinancialsLayout() {
             "                               Annual       Monthly        Annual"
             "       Monthly "}},
       .label_column = 2,
-      .columns = {PartyColumn(24, PeriodLink::kAnnual, 1),
-                  PartyColumn(38, PeriodLink::kMonthly, 0),
-                  PartyColumn(52, PeriodLink::kAnnual, 3),
-                  PartyColumn(66, PeriodLink::kMonthly, 2)},
+      .columns =
+          {PartyColumn(kFinancialsWorkGrid.columns[1], PeriodLink::kAnnual, 1),
+           PartyColumn(kFinancialsWorkGrid.columns[2], PeriodLink::kMonthly, 0),
+           PartyColumn(kFinancialsWorkGrid.columns[3], PeriodLink::kAnnual, 3),
+           PartyColumn(kFinancialsWorkGrid.columns[4], PeriodLink::kMonthly,
+                       2)},
       .cell = [](CaseFile& c, int row, int index, int line) -> double& {
         return c.financials_table(row, kHis + index / 2, kAnnual + index % 2,
                                   line);

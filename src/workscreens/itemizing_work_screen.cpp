@@ -5,14 +5,13 @@
 
 #include "console/colours.h"
 #include "model/money.h"
+#include "model/screen_geometry.h"
 #include "workscreens/work_screen_frame.h"
 
 namespace halvero {
 namespace {
 
-constexpr int kFirstLineRow = 3;  // WORK line n is on screen row n + 2
 constexpr int kSumRow = 23;
-constexpr int kLabelCursorColumn = 1;  // the grid's first column
 
 std::vector<double> ColumnTotals(CaseFile& c, const ItemizingLayout& layout,
                                  int row) {
@@ -41,7 +40,7 @@ void Draw(Shared& s, const ItemizingLayout& layout, int row) {
     con.WriteAt(h.row, h.column, kBlack, kCyan, h.text);
   }
   for (int line = 1; line <= kWorkLines; ++line) {
-    const int screen_row = line + kFirstLineRow - 1;
+    const int screen_row = WorkRowOfLine(line);
     con.WriteAt(screen_row, layout.label_column, kLightGrey, kBlue,
                 layout.label(c, row, line));
     for (std::size_t k = 0; k < layout.columns.size(); ++k) {
@@ -99,10 +98,10 @@ void DrawLiveSum(Shared& s, const ItemizingLayout& layout, int row) {
 }
 
 void Store(Shared& s, const ItemizingLayout& layout, int row) {
-  const int line = s.screen_state(kCursorRow) - (kFirstLineRow - 1);
+  const int line = WorkLineAt(s.screen_state(kCursorRow));
   const int column = s.screen_state(kWorkColumn);
   if (line < 1 || line > kWorkLines) return;
-  if (column == kLabelCursorColumn) {
+  if (column == layout.work_grid.columns[0]) {
     layout.label(s.case_file, row, line) = s.entry_text;
     return;
   }
@@ -133,7 +132,7 @@ void CarryBack(Shared& s, const ItemizingLayout& layout, int row) {
 
 void RunItemizingWorkScreen(Shared& s, const ItemizingLayout& layout) {
   PointerHidden hidden(s.console);
-  const int row = s.screen_state(kDataRow) - (layout.first_data_screen_row - 1);
+  const int row = layout.data_grid.line_at(s.screen_state(kDataRow));
   // A DATA row without a WORK screen behind it has nothing to show or store.
   const bool valid_row = row >= 1 && row <= layout.last_data_row;
   if (s.screen_status == kStatusLeaveWork) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/case_file.h"
+#include "model/screen_geometry.h"
 #include "model/shared.h"
 
 namespace halvero {
@@ -23,7 +24,7 @@ enum class PeriodLink {
 };
 
 struct ItemizingColumn {
-  int cursor_column;  // where the cursor stands (the grid's column)
+  int cursor_column;  // where the cursor stands: one of the WORK grid's
   int line_column;    // where a line's amount is drawn
   std::string_view line_format;
   int sum_column;  // SUM line totals on a draw
@@ -42,8 +43,9 @@ struct HeaderText {
 };
 
 struct ItemizingLayout {
-  int first_data_screen_row;  // DATA row 1 is on this screen row
-  int last_data_row;          // highest DATA row with a WORK screen
+  const GridGeometry& data_grid;  // the DATA screen behind
+  const GridGeometry& work_grid;
+  int last_data_row;  // highest DATA row with a WORK screen
   int title_row;
   int title_width;
   std::vector<HeaderText> headers;

@@ -5,6 +5,7 @@
 
 #include "console/colours.h"
 #include "model/money.h"
+#include "model/screen_geometry.h"
 #include "workscreens/default_tax_tables.h"
 #include "workscreens/tax_estimate.h"
 #include "workscreens/work_screen_frame.h"
@@ -48,25 +49,14 @@ constexpr std::string_view kFederalLabel = " Federal Income Taxes          ";
 constexpr std::string_view kStateLocalLabel = " State/Loc Income Taxes      ";
 
 constexpr int kDependantRowInBlock = 5;
-constexpr int kTableColumns[7] = {0, 20, 26, 40, 46, 60, 66};
-constexpr int kPerDependantCursorColumn = 26;
+// The deduction per dependant is in table column 2, whatever the column.
+constexpr int kPerDependantCursorColumn = kTaxTablesGrid.columns[1];
 
-// Screen row of table row t (1-15): the blocks start on rows 7, 13 and 19.
-int ScreenRowOf(int t) { return t + 6 + (t - 1) / 5; }
+int TableRowOf(int screen_row) { return kTaxTablesGrid.line_at(screen_row); }
 
-// Table row under a screen row, 0 on the block headings and outside.
-int TableRowOf(int screen_row) {
-  if (screen_row < 7 || screen_row > 23) return 0;
-  if (screen_row == 12 || screen_row == 18) return 0;
-  const int p = screen_row - 6;
-  return p <= 5 ? p : p <= 11 ? p - 1 : p - 2;
-}
-
+// Table column v (1-6) of cursor column C(v), 0 for none.
 int TableColumnOf(int cursor_column) {
-  for (int v = 1; v <= 6; ++v) {
-    if (kTableColumns[v] == cursor_column) return v;
-  }
-  return 0;
+  return ColumnIndexAt(kTaxTablesGrid, cursor_column) + 1;
 }
 
 bool IsPerDependantRow(int t) { return t % 5 == 0; }
@@ -109,7 +99,7 @@ void Draw(Shared& s) {
     const bool per_dependant = IsPerDependantRow(row);
     const int fg =
         per_dependant || IsPartyStatus(d, k) ? kLightCyan : kLightGrey;
-    const int screen_row = ScreenRowOf(row);
+    const int screen_row = kTaxTablesGrid.row_of_line(row);
     if (per_dependant) {
       con.WriteAt(screen_row, 28, fg, kBlue, FormatUsing(kFmt9, t(row, 2)));
       continue;

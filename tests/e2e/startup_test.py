@@ -19,7 +19,7 @@ class ArgumentsTest(unittest.TestCase):
                               else subprocess.DEVNULL, timeout=10)
 
     def test_help_and_version_exit_zero(self):
-        for arg, text in (("--help", "usage: halvero"), ("--version",
+        for arg, text in (("--help", "Usage: halvero"), ("--version",
                                                          "halvero ")):
             with self.subTest(arg=arg):
                 r = self.run_plain(arg)
@@ -27,11 +27,11 @@ class ArgumentsTest(unittest.TestCase):
                 self.assertIn(text, r.stdout)
 
     def test_other_arguments_are_refused_with_usage(self):
-        for args in (("--bogus",), ("CASE.ATT",), ("--help", "x")):
+        for args in (("--bogus",), ("CASE.ATT",), ("export", "--bogus")):
             with self.subTest(args=args):
                 r = self.run_plain(*args)
                 self.assertEqual(r.returncode, 2)
-                self.assertIn("usage: halvero", r.stderr)
+                self.assertIn("halvero --help", r.stderr)
                 self.assertEqual(r.stdout, "")
 
     def test_without_a_terminal_it_says_so(self):

@@ -1,4 +1,4 @@
-#include "engine/grids.h"
+#include "model/screen_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -126,16 +126,16 @@ const ClickCase kClicks[] = {
     {"file box bottom row", kScreenSaveBox, 0, 72, 176, {23, 10}},
 };
 
-TEST(GridsTest, ClickSelectsCell) {
+TEST(ScreenGeometryTest, ClickSelectsCell) {
   for (const ClickCase& c : kClicks) {
-    const Grid grid = GridFor(c.screen, c.work);
-    const GridCell got = ClickedCell(grid, c.work, c.x, c.y);
+    const GridGeometry grid = GridFor(c.screen, c.work);
+    const GridCell got = ClickedCell(grid, c.x, c.y);
     EXPECT_EQ(got.row, c.want.row) << c.name;
     EXPECT_EQ(got.column, c.want.column) << c.name;
   }
 }
 
-TEST(GridsTest, EveryClickInsidePointerAreaIsACursorCell) {
+TEST(ScreenGeometryTest, EveryClickInsidePointerAreaIsACursorCell) {
   const struct {
     int screen;
     int work;
@@ -149,10 +149,10 @@ TEST(GridsTest, EveryClickInsidePointerAreaIsACursorCell) {
                   {kScreenFinancials, kWorkTaxTables},
                   {kScreenRetrieveBox, 0}};
   for (const auto& sc : kScreens) {
-    const Grid g = GridFor(sc.screen, sc.work);
-    for (int y = g.top; y <= g.bottom; y += 4) {
-      for (int x = g.left; x <= g.right; x += 4) {
-        const GridCell cell = ClickedCell(g, sc.work, x, y);
+    const GridGeometry g = GridFor(sc.screen, sc.work);
+    for (int y = g.pointer.top; y <= g.pointer.bottom; y += 4) {
+      for (int x = g.pointer.left; x <= g.pointer.right; x += 4) {
+        const GridCell cell = ClickedCell(g, x, y);
         SCOPED_TRACE(testing::Message() << "screen " << sc.screen << " work "
                                         << sc.work << " x " << x << " y " << y);
         EXPECT_GE(cell.row, g.first_row);
@@ -169,6 +169,75 @@ TEST(GridsTest, EveryClickInsidePointerAreaIsACursorCell) {
       }
     }
   }
+}
+
+TEST(ScreenGeometryTest, GridsKeepTheScreenTheyRunFor) {
+  EXPECT_EQ(GridFor(kScreenSaveBox, kWorkNone).screen, kScreenSaveBox);
+  EXPECT_EQ(GridFor(kScreenRetrieveBox, kWorkNone).screen, kScreenRetrieveBox);
+  // The deduction and tax tables screens run under the FINANCIALS screen.
+  EXPECT_EQ(GridFor(kScreenChildren, kWorkDeduction).screen, kScreenFinancials);
+  EXPECT_EQ(GridFor(kScreenAssets, kWorkAssets).work_code, kWorkAssets);
+}
+
+// Every cursor row of a grid stands for a table line and back; the rows the
+// cursor passes over stand for none.
+TEST(ScreenGeometryTest, CursorRowsAndTableLinesMapBothWays) {
+  const struct {
+    const char* name;
+    const GridGeometry& grid;
+    int lines;
+  } kGrids[] = {
+      {"children", kChildrenGrid, kChildrenTotalRow - 1},
+      {"assets", kAssetsGrid, kNetWorthRow - 1},
+      {"financials", kFinancialsGrid, kBalanceRow - 1},
+      {"children WORK", kChildrenWorkGrid, kWorkLines},
+      {"assets WORK", kAssetsWorkGrid, kWorkLines},
+      {"financials WORK", kFinancialsWorkGrid, kWorkLines},
+      {"deduction", kDeductionGrid, 19},
+      {"tax tables", kTaxTablesGrid, 15},
+  };
+  for (const auto& g : kGrids) {
+    SCOPED_TRACE(g.name);
+    int lines = 0;
+    for (int row = g.grid.first_row; row <= g.grid.last_row; ++row) {
+      bool passed_over = false;
+      for (int p = 0; p < 8; p += 2) {
+        passed_over |= row > g.grid.skip[p] && row < g.grid.skip[p + 1];
+      }
+      const int line = g.grid.line_at(row);
+      if (passed_over) {
+        EXPECT_EQ(line, 0) << "row " << row;
+        continue;
+      }
+      ++lines;
+      EXPECT_EQ(line, lines) << "row " << row;
+      EXPECT_EQ(g.grid.row_of_line(line), row) << "line " << line;
+    }
+    EXPECT_EQ(lines, g.lines);
+  }
+  // The lines screens print but the cursor never reaches.
+  EXPECT_EQ(kDeductionGrid.line_at(6), 0);
+  EXPECT_EQ(kTaxTablesGrid.line_at(12), 0);
+  EXPECT_EQ(kTaxTablesGrid.line_at(24), 0);
+}
+
+TEST(ScreenGeometryTest, FileBoxSlots) {
+  EXPECT_EQ(FileSlotAt(13, 10), kDirFirstFile);
+  EXPECT_EQ(FileSlotAt(22, 10), kDirFirstFile + 9);
+  EXPECT_EQ(FileSlotAt(13, 20), kDirFirstFile + 10);
+  EXPECT_EQ(FileSlotAt(22, 50), kDirFirstFile + 49);
+  for (const GridCell off :
+       {GridCell{12, 10}, GridCell{23, 10}, GridCell{13, 9}, GridCell{13, 15},
+        GridCell{13, 60}, GridCell{13, kBoxDirColumn}}) {
+    EXPECT_EQ(FileSlotAt(off.row, off.column), 0)
+        << off.row << ", " << off.column;
+  }
+  for (int slot = kDirFirstFile; slot < kDirFirstFile + 50; ++slot) {
+    const GridCell cell = FileCellOf(slot);
+    EXPECT_EQ(FileSlotAt(cell.row, cell.column), slot);
+  }
+  EXPECT_EQ(DirSlotAt(kBoxFirstDirRow), kDirFirstSubdir);
+  EXPECT_EQ(DirSlotAt(kBoxLastDirRow), kDirFirstSubdir + 14);
 }
 
 }  // namespace

@@ -1,0 +1,589 @@
+#include "cli/case_json.h"
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/cp437.h"
+#include "files/case_file_io.h"
+#include "workscreens/tax_estimate.h"
+
+namespace halvero {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr int kChildrenItemRows = kChildrenTotalRow - 1;
+constexpr int kAssetsItemRows = kNetWorthRow - 1;
+constexpr int kFinancialsItemRows = kBalanceRow - 1;
+// Larger than anything the screens can produce, small enough that sums of
+// every cell stay exact to the cent.
+constexpr double kAmountLimit = 1e12;
+constexpr std::uint32_t kNbsp = 0xa0;  // code 255 of the code page
+
+// Names of deduction lines 2-19 (index = line).
+const char* const kDeductionNames[20] = {
+    nullptr,
+    nullptr,
+    "filing_status",
+    "children_claimed",
+    "other_dependents",
+    "medical_dental",
+    "state_income_taxes",
+    "real_estate_taxes",
+    "other_taxes",
+    "mortgage_interest",
+    "deductible_points",
+    "investment_interest",
+    "charitable_contributions",
+    "casualty_theft",
+    "miscellaneous_expenses",
+    "deductible_iras",
+    "half_self_employment_tax",
+    "self_employment_health_insurance",
+    "keogh_retirement_plan",
+    "early_withdrawal_penalty",
+};
+constexpr int kFirstNamedDeduction = kFilingStatusLine;
+constexpr int kLastNamedDeduction = kLastItemizedLine;
+
+const char* const kJurisdictionNames[3] = {"federal", "state", "local"};
+const char* const kStatusNames[5] = {nullptr, "single", "joint", "separate",
+                                     "head_household"};
+const char* const kTaxColumnNames[7] = {
+    nullptr,        "lowest_rate",  "lowest_limit",      "middle_rate",
+    "middle_limit", "highest_rate", "standard_deduction"};
+constexpr int kTaxColumns = 6;
+constexpr int kPerDependentColumn = 2;
+
+// First table row of a jurisdiction's block of five.
+int FirstTaxRow(int jurisdiction) { return jurisdiction * 5 + 1; }
+
+std::string TrimLabel(std::string_view s) {
+  std::size_t begin = s.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return "";
+  std::size_t end = s.find_last_not_of(' ');
+  return std::string(s.substr(begin, end - begin + 1));
+}
+
+// ---- reading JSON with the path of every field kept for messages ----
+
+class Fields {
+ public:
+  Fields(const json& object, std::string path)
+      : object_(object), path_(std::move(path)) {}
+
+  std::string PathOf(std::string_view key) const {
+    return path_ + "/" + std::string(key);
+  }
+
+  bool Check(std::string* err) const {
+    if (!object_.is_object()) {
+      *err = Where() + ": not an object";
+      return false;
+    }
+    return true;
+  }
+
+  // A key no reader knows is refused, so that a misspelt field is never
+  // taken silently as 0.
+  bool NoOthers(const std::set<std::string>& known, std::string* err) const {
+    for (auto it = object_.begin(); it != object_.end(); ++it) {
+      if (!known.contains(it.key())) {
+        *err = PathOf(it.key()) + ": unknown field";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  const json* Get(std::string_view key, std::string* err) const {
+    auto it = object_.find(std::string(key));
+    if (it == object_.end()) {
+      *err = PathOf(key) + ": missing";
+      return nullptr;
+    }
+    return &*it;
+  }
+
+  bool Amount(std::string_view key, double* out, std::string* err) const {
+    const json* v = Get(key, err);
+    if (v == nullptr) return false;
+    if (!v->is_number()) {
+      *err = PathOf(key) + ": not a number";
+      return false;
+    }
+    const double d = v->get<double>();
+    if (!(std::fabs(d) < kAmountLimit)) {
+      *err = PathOf(key) + ": outside the program's range (-10^12 to 10^12)";
+      return false;
+    }
+    *out = d;
+    return true;
+  }
+
+  // An optional fixed text (a DATA row's label, its number): when present
+  // it must be the one the program has there.
+  bool Matches(std::string_view key, const json& expected,
+               std::string* err) const {
+    auto it = object_.find(std::string(key));
+    if (it == object_.end() || *it == expected) return true;
+    *err = PathOf(key) + ": must be " + expected.dump() + " here";
+    return false;
+  }
+
+  const json& object() const { return object_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string Where() const { return path_.empty() ? "/" : path_; }
+
+  const json& object_;
+  std::string path_;
+};
+
+bool LabelField(const Fields& f, std::string* out, std::string* err) {
+  const json* v = f.Get("label", err);
+  if (v == nullptr) return false;
+  if (!v->is_string()) {
+    *err = f.PathOf("label") + ": not a text";
+    return false;
+  }
+  std::string label;
+  if (!LabelFromUtf8(v->get<std::string>(), &label)) {
+    *err = f.PathOf("label") + ": a character outside code page 437";
+    return false;
+  }
+  if (label.size() > kLabelBytes) {
+    *err = f.PathOf("label") + ": more than 30 characters";
+    return false;
+  }
+  *out = label;
+  return true;
+}
+
+// The array `key` of exactly `size` elements (or at most `size` when
+// `at_most`).
+const json* ArrayField(const Fields& f, std::string_view key, std::size_t size,
+                       bool at_most, std::string* err) {
+  const json* v = f.Get(key, err);
+  if (v == nullptr) return nullptr;
+  if (!v->is_array()) {
+    *err = f.PathOf(key) + ": not an array";
+    return nullptr;
+  }
+  if (at_most ? v->size() > size : v->size() != size) {
+    *err = f.PathOf(key) + ": " + (at_most ? "more than " : "not ") +
+           std::to_string(size) + " entries";
+    return nullptr;
+  }
+  return v;
+}
+
+// The elements of a row: its fixed row number and label, its amounts and
+// its WORK lines, each WORK line a label and the same amount names.
+struct RowShape {
+  const char* const* amounts;  // amount field names, null-terminated
+  int count;
+};
+
+template <typename Store>
+bool ReadRows(const Fields& top, const char* table, int rows,
+              const char* const* row_labels, const RowShape& shape,
+              WorkLineCounts& counts, Store store, std::string* err) {
+  const json* array =
+      ArrayField(top, table, static_cast<std::size_t>(rows), false, err);
+  if (array == nullptr) return false;
+  for (int r = 1; r <= rows; ++r) {
+    Fields row((*array)[static_cast<std::size_t>(r - 1)],
+               top.PathOf(table) + "/" + std::to_string(r - 1));
+    if (!row.Check(err)) return false;
+    std::set<std::string> known = {"row", "label", "work_lines"};
+    for (int k = 0; k < shape.count; ++k) known.insert(shape.amounts[k]);
+    if (!row.NoOthers(known, err) || !row.Matches("row", r, err) ||
+        !row.Matches("label", TrimLabel(row_labels[r]), err)) {
+      return false;
+    }
+    double values[3] = {0, 0, 0};
+    for (int k = 0; k < shape.count; ++k) {
+      if (!row.Amount(shape.amounts[k], &values[k], err)) return false;
+    }
+    store(r, kDataLine, values, nullptr);
+    const json* lines = ArrayField(row, "work_lines", kWorkLines, true, err);
+    if (lines == nullptr) return false;
+    counts(r) = static_cast<float>(lines->size());
+    std::set<std::string> line_known = {"label"};
+    for (int k = 0; k < shape.count; ++k) line_known.insert(shape.amounts[k]);
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+      Fields line((*lines)[i],
+                  row.PathOf("work_lines") + "/" + std::to_string(i));
+      if (!line.Check(err) || !line.NoOthers(line_known, err)) return false;
+      std::string label;
+      if (!LabelField(line, &label, err)) return false;
+      for (int k = 0; k < shape.count; ++k) {
+        if (!line.Amount(shape.amounts[k], &values[k], err)) return false;
+      }
+      store(r, static_cast<int>(i) + 1, values, &label);
+    }
+  }
+  return true;
+}
+
+const char* const kChildrenAmounts[] = {"monthly", nullptr};
+const char* const kAssetsAmounts[] = {"common", "his", "hers", nullptr};
+const char* const kFinancialsAmounts[] = {"his_monthly", "hers_monthly",
+                                          nullptr};
+
+bool ReadDeductions(const Fields& top, CaseFile& c, std::string* err) {
+  const json* v = top.Get("deductions", err);
+  if (v == nullptr) return false;
+  Fields d(*v, top.PathOf("deductions"));
+  if (!d.Check(err) || !d.NoOthers({"tax_year", "his", "hers"}, err)) {
+    return false;
+  }
+  double year = 0;
+  if (!d.Amount("tax_year", &year, err)) return false;
+  // The screen keeps at most four characters before the point, in cents.
+  if (!(year > -1000 && year < 10000) || std::round(year * 100) / 100 != year) {
+    *err = d.PathOf("tax_year") +
+           ": not a tax year the deduction screen takes (up to 4 digits)";
+    return false;
+  }
+  DeductionsTable& t = c.deductions_table;
+  t(kTaxYearLine, kHis) = year;
+  for (int party : {kHis, kHers}) {
+    const char* name = party == kHis ? "his" : "hers";
+    const json* pv = d.Get(name, err);
+    if (pv == nullptr) return false;
+    Fields p(*pv, d.PathOf(name));
+    std::set<std::string> known;
+    for (int line = kFirstNamedDeduction; line <= kLastNamedDeduction; ++line)
+      known.insert(kDeductionNames[line]);
+    if (!p.Check(err) || !p.NoOthers(known, err)) return false;
+    for (int line = kFirstNamedDeduction; line <= kLastNamedDeduction; ++line) {
+      if (!p.Amount(kDeductionNames[line], &t(line, party), err)) return false;
+    }
+    if (!AcceptableFilingStatus(t(kFilingStatusLine, party))) {
+      *err = p.PathOf("filing_status") +
+             ": not a filing status the deduction screen takes (1-4, or 0 "
+             "for none)";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadTaxTables(const Fields& top, CaseFile& c, std::string* err) {
+  const json* v = top.Get("tax_tables", err);
+  if (v == nullptr) return false;
+  Fields tables(*v, top.PathOf("tax_tables"));
+  if (!tables.Check(err) ||
+      !tables.NoOthers({"loaded", "federal", "state", "local"}, err)) {
+    return false;
+  }
+  const json* loaded = tables.Get("loaded", err);
+  if (loaded == nullptr) return false;
+  if (!loaded->is_boolean()) {
+    *err = tables.PathOf("loaded") + ": not true or false";
+    return false;
+  }
+  TaxRateTable& t = c.tax_rate_table;
+  for (int j = 0; j < 3; ++j) {
+    const json* jv = tables.Get(kJurisdictionNames[j], err);
+    if (jv == nullptr) return false;
+    Fields block(*jv, tables.PathOf(kJurisdictionNames[j]));
+    if (!block.Check(err) ||
+        !block.NoOthers(
+            {"single", "joint", "separate", "head_household", "per_dependent"},
+            err)) {
+      return false;
+    }
+    for (int status = 1; status <= 4; ++status) {
+      const json* sv = block.Get(kStatusNames[status], err);
+      if (sv == nullptr) return false;
+      Fields row(*sv, block.PathOf(kStatusNames[status]));
+      std::set<std::string> known(kTaxColumnNames + 1,
+                                  kTaxColumnNames + 1 + kTaxColumns);
+      if (!row.Check(err) || !row.NoOthers(known, err)) return false;
+      for (int col = 1; col <= kTaxColumns; ++col) {
+        if (!row.Amount(kTaxColumnNames[col],
+                        &t(FirstTaxRow(j) + status - 1, col), err)) {
+          return false;
+        }
+      }
+    }
+    if (!block.Amount("per_dependent",
+                      &t(FirstTaxRow(j) + 4, kPerDependentColumn), err)) {
+      return false;
+    }
+  }
+  c.TablesLoadedFlag() = loaded->get<bool>() ? 1 : 0;
+  return true;
+}
+
+// ---- writing ----
+
+ordered_json WorkLine(const std::string& label) {
+  ordered_json line;
+  line["label"] = LabelToUtf8(label);
+  return line;
+}
+
+ordered_json TaxTablesToJson(const CaseFile& c) {
+  const TaxRateTable& t = c.tax_rate_table;
+  ordered_json tables;
+  const double flag = t(kTablesLoadedRow, kTablesLoadedColumn);
+  if (flag == 0 || flag == 1) {
+    tables["loaded"] = flag == 1;
+  } else {
+    tables["loaded"] = flag;  // only a file from elsewhere holds this
+  }
+  for (int j = 0; j < 3; ++j) {
+    ordered_json block;
+    for (int status = 1; status <= 4; ++status) {
+      ordered_json row;
+      for (int col = 1; col <= kTaxColumns; ++col) {
+        row[kTaxColumnNames[col]] = t(FirstTaxRow(j) + status - 1, col);
+      }
+      block[kStatusNames[status]] = row;
+    }
+    block["per_dependent"] = t(FirstTaxRow(j) + 4, kPerDependentColumn);
+    tables[kJurisdictionNames[j]] = block;
+  }
+  return tables;
+}
+
+ordered_json DeductionsToJson(const CaseFile& c) {
+  const DeductionsTable& t = c.deductions_table;
+  ordered_json d;
+  d["tax_year"] = t(kTaxYearLine, kHis);
+  for (int party : {kHis, kHers}) {
+    ordered_json p;
+    for (int line = kFirstNamedDeduction; line <= kLastNamedDeduction; ++line)
+      p[kDeductionNames[line]] = t(line, party);
+    d[party == kHis ? "his" : "hers"] = p;
+  }
+  return d;
+}
+
+ordered_json TotalsToJson(const CaseFile& c) {
+  ordered_json totals;
+  totals["children"] = {
+      {"annual", c.children_table(kChildrenTotalRow, kAnnual, kDataLine)},
+      {"monthly", c.children_table(kChildrenTotalRow, kMonthly, kDataLine)}};
+  totals["net_worth"] = {
+      {"common", c.assets_table(kNetWorthRow, kCommon, kDataLine)},
+      {"his", c.assets_table(kNetWorthRow, kHisOwner, kDataLine)},
+      {"hers", c.assets_table(kNetWorthRow, kHersOwner, kDataLine)}};
+  const auto& f = c.financials_table;
+  totals["balance_remaining"] = {
+      {"his_annual", f(kBalanceRow, kHis, kAnnual, kDataLine)},
+      {"his_monthly", f(kBalanceRow, kHis, kMonthly, kDataLine)},
+      {"hers_annual", f(kBalanceRow, kHers, kAnnual, kDataLine)},
+      {"hers_monthly", f(kBalanceRow, kHers, kMonthly, kDataLine)}};
+  DeductionsTable d = c.deductions_table;
+  RecomputeTotalDeductions(d);
+  totals["total_deductions"] = {{"his", d(kTotalDeductionsLine, kHis)},
+                                {"hers", d(kTotalDeductionsLine, kHers)}};
+  return totals;
+}
+
+int Count(float count) {
+  if (!(count > 0)) return 0;
+  return count >= kWorkLines ? kWorkLines : static_cast<int>(count);
+}
+
+// UTF-8 code points of `s`; false on a broken sequence.
+bool DecodeUtf8(std::string_view s, std::vector<std::uint32_t>* out) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    int len = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+    if (lead >= 0x80 && lead < 0xc0) return false;
+    if (i + static_cast<std::size_t>(len) > s.size()) return false;
+    std::uint32_t cp = len == 1 ? lead : lead & (0x3f >> (len - 1));
+    for (int k = 1; k < len; ++k) {
+      const auto cont = static_cast<unsigned char>(s[i + k]);
+      if ((cont & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (cont & 0x3f);
+    }
+    out->push_back(cp);
+    i += static_cast<std::size_t>(len);
+  }
+  return true;
+}
+
+std::string EncodeUtf8(std::uint32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    s.push_back(static_cast<char>(0xc0 | (cp >> 6)));
+    s.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+  } else if (cp < 0x10000) {
+    s.push_back(static_cast<char>(0xe0 | (cp >> 12)));
+    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+    s.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+  } else {
+    s.push_back(static_cast<char>(0xf0 | (cp >> 18)));
+    s.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3f)));
+    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+    s.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string LabelToUtf8(const std::string& label) {
+  std::string_view s(label);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  std::string out;
+  for (char ch : s) {
+    const auto code = static_cast<unsigned char>(ch);
+    // Codes 0 and 255 show as blanks on the screen; they keep their own
+    // characters here so that the label comes back as the same bytes.
+    if (code == 0) {
+      out.push_back('\0');
+    } else if (code == 0xff) {
+      out += EncodeUtf8(kNbsp);
+    } else {
+      out += kCp437ToUtf8[code];
+    }
+  }
+  return out;
+}
+
+bool LabelFromUtf8(const std::string& utf8, std::string* label) {
+  std::vector<std::uint32_t> cps;
+  if (!DecodeUtf8(utf8, &cps)) return false;
+  std::string out;
+  for (std::uint32_t cp : cps) {
+    if (cp == 0 || (cp >= 0x20 && cp < 0x7f)) {
+      out.push_back(static_cast<char>(cp));
+      continue;
+    }
+    if (cp == kNbsp) {
+      out.push_back(static_cast<char>(0xff));
+      continue;
+    }
+    const std::string glyph = EncodeUtf8(cp);
+    int code = -1;
+    for (int k = 1; k < 255 && code < 0; ++k) {
+      if ((k < 0x20 || k >= 0x7f) && glyph == kCp437ToUtf8[k]) code = k;
+    }
+    if (code < 0) return false;
+    out.push_back(static_cast<char>(code));
+  }
+  *label = std::move(out);
+  return true;
+}
+
+ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
+  const CaseFile& c = stored;
+  ordered_json j;
+  j["children"] = ordered_json::array();
+  for (int r = 1; r <= kChildrenItemRows; ++r) {
+    ordered_json row;
+    row["row"] = r;
+    row["label"] = TrimLabel(kChildrenRowLabels[r]);
+    row["monthly"] = c.children_table(r, kMonthly, kDataLine);
+    row["work_lines"] = ordered_json::array();
+    for (int line = 1; line <= Count(c.children_work_lines(r)); ++line) {
+      ordered_json w = WorkLine(c.children_labels(r, line));
+      w["monthly"] = c.children_table(r, kMonthly, line);
+      row["work_lines"].push_back(w);
+    }
+    j["children"].push_back(row);
+  }
+  j["assets"] = ordered_json::array();
+  for (int r = 1; r <= kAssetsItemRows; ++r) {
+    ordered_json row;
+    row["row"] = r;
+    row["label"] = TrimLabel(kAssetsRowLabels[r]);
+    for (int o = kCommon; o <= kHersOwner; ++o) {
+      row[kAssetsAmounts[o - 1]] = c.assets_table(r, o, kDataLine);
+    }
+    row["work_lines"] = ordered_json::array();
+    for (int line = 1; line <= Count(c.assets_work_lines(r)); ++line) {
+      ordered_json w = WorkLine(c.assets_labels(r, line));
+      for (int o = kCommon; o <= kHersOwner; ++o) {
+        w[kAssetsAmounts[o - 1]] = c.assets_table(r, o, line);
+      }
+      row["work_lines"].push_back(w);
+    }
+    j["assets"].push_back(row);
+  }
+  j["financials"] = ordered_json::array();
+  for (int r = 1; r <= kFinancialsItemRows; ++r) {
+    ordered_json row;
+    row["row"] = r;
+    row["label"] = TrimLabel(kFinancialsRowLabels[r]);
+    for (int p = kHis; p <= kHers; ++p) {
+      row[kFinancialsAmounts[p - 1]] =
+          c.financials_table(r, p, kMonthly, kDataLine);
+    }
+    row["work_lines"] = ordered_json::array();
+    for (int line = 1; line <= Count(c.financials_work_lines(r)); ++line) {
+      ordered_json w = WorkLine(c.financials_labels(r, line));
+      for (int p = kHis; p <= kHers; ++p) {
+        w[kFinancialsAmounts[p - 1]] = c.financials_table(r, p, kMonthly, line);
+      }
+      row["work_lines"].push_back(w);
+    }
+    j["financials"].push_back(row);
+  }
+  j["deductions"] = DeductionsToJson(c);
+  j["tax_tables"] = TaxTablesToJson(c);
+  j["totals"] = TotalsToJson(recomputed);
+  return j;
+}
+
+bool JsonToCase(const json& j, CaseFile* out, std::string* err) {
+  Fields top(j, "");
+  if (!top.Check(err) || !top.NoOthers({"children", "assets", "financials",
+                                        "deductions", "tax_tables", "totals"},
+                                       err)) {
+    return false;
+  }
+  CaseFile c = *out;
+  auto children = [&c](int r, int line, const double* v,
+                       const std::string* label) {
+    c.children_table(r, kMonthly, line) = v[0];
+    c.children_table(r, kAnnual, line) = v[0] * 12;
+    if (label != nullptr) c.children_labels(r, line) = *label;
+  };
+  auto assets = [&c](int r, int line, const double* v,
+                     const std::string* label) {
+    for (int o = kCommon; o <= kHersOwner; ++o) {
+      c.assets_table(r, o, line) = v[o - 1];
+    }
+    if (label != nullptr) c.assets_labels(r, line) = *label;
+  };
+  auto financials = [&c](int r, int line, const double* v,
+                         const std::string* label) {
+    for (int p = kHis; p <= kHers; ++p) {
+      c.financials_table(r, p, kMonthly, line) = v[p - 1];
+      c.financials_table(r, p, kAnnual, line) = v[p - 1] * 12;
+    }
+    if (label != nullptr) c.financials_labels(r, line) = *label;
+  };
+  if (!ReadRows(top, "children", kChildrenItemRows, kChildrenRowLabels,
+                {kChildrenAmounts, 1}, c.children_work_lines, children, err) ||
+      !ReadRows(top, "assets", kAssetsItemRows, kAssetsRowLabels,
+                {kAssetsAmounts, 3}, c.assets_work_lines, assets, err) ||
+      !ReadRows(top, "financials", kFinancialsItemRows, kFinancialsRowLabels,
+                {kFinancialsAmounts, 2}, c.financials_work_lines, financials,
+                err) ||
+      !ReadDeductions(top, c, err) || !ReadTaxTables(top, c, err)) {
+    return false;
+  }
+  *out = std::move(c);
+  return true;
+}
+
+}  // namespace halvero

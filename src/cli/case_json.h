@@ -1,0 +1,48 @@
+// A case as JSON, for editing in other tools and bringing back. The JSON holds
+// exactly what a case file holds, field by field, so that a case file read,
+// turned into JSON and written again is the same file byte for byte:
+//
+//   children[8]    {row, label, monthly, work_lines[]: {label, monthly}}
+//   assets[11]     {row, label, common, his, hers,
+//                   work_lines[]: {label, common, his, hers}}
+//   financials[20] {row, label, his_monthly, hers_monthly,
+//                   work_lines[]: {label, his_monthly, hers_monthly}}
+//   deductions     {tax_year, his: {...}, hers: {...}} (lines 2-19 by name)
+//   tax_tables     {loaded, federal|state|local: {single, joint, separate,
+//                   head_household: {lowest_rate, lowest_limit, middle_rate,
+//                   middle_limit, highest_rate, standard_deduction},
+//                   per_dependent}}
+//   totals         recomputed for reading; ignored when the JSON is read back
+//
+// The number of WORK lines of a row is the length of its array. Labels are
+// UTF-8 text of code-page-437 characters without their trailing blanks.
+// Annual amounts are not held: the case file keeps Monthly and rebuilds
+// Annual as Monthly x 12.
+#ifndef HALVERO_CLI_CASE_JSON_H_
+#define HALVERO_CLI_CASE_JSON_H_
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "model/case_file.h"
+
+namespace halvero {
+
+// `stored` is the case as read from its file (before any recompute),
+// `recomputed` the same case with its totals rebuilt.
+nlohmann::ordered_json CaseToJson(const CaseFile& stored,
+                                  const CaseFile& recomputed);
+
+// Fills `c` (a fresh case with its row labels) from `j`. On the first field
+// that is missing, of the wrong kind or out of range, returns false with
+// `err` = "JSON-path: reason" and leaves `c` unchanged.
+bool JsonToCase(const nlohmann::json& j, CaseFile* c, std::string* err);
+
+// A label as UTF-8 without trailing blanks, and back; false when the text
+// has a character outside code page 437.
+std::string LabelToUtf8(const std::string& label);
+bool LabelFromUtf8(const std::string& utf8, std::string* label);
+
+}  // namespace halvero
+
+#endif  // HALVERO_CLI_CASE_JSON_H_

@@ -1,0 +1,99 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+
+namespace halvero {
+namespace {
+
+constexpr char kDescription[] =
+    "HALVERO lays two separating spouses' finances side by side.\n"
+    "Without a command it runs full screen in this terminal (80 x 25 or "
+    "larger).\n"
+    "The commands work on case files (.ATT) without the full screen; the\n"
+    "codeword comes from --codeword-file FILE, the environment variable\n"
+    "HALVERO_CODEWORD, or is asked on the terminal without echo.";
+
+constexpr char kCodewordFileHelp[] =
+    "Read the codeword from the first line of FILE";
+
+std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
+  std::string text = "halvero: ";
+  text += e.what();
+  text += "\nRun '";
+  text += app->get_name();
+  text += " --help' for more information.\n";
+  return text;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
+                   std::ostream& err,
+                   const std::optional<std::string>& environment_codeword,
+                   const FullScreenRunner& full_screen) {
+  CLI::App app(kDescription, "halvero");
+  app.set_version_flag("--version", std::string("halvero ") + HALVERO_VERSION);
+  app.failure_message(FailureMessage);
+  app.require_subcommand(0, 1);
+
+  std::string printer;
+  app.add_option("--printer", printer,
+                 "Where the full-screen program sends reports: cups, "
+                 "cups:QUEUE or a device path (default: a .txt and a .pdf "
+                 "file)")
+      ->type_name("DEST")
+      ->envname(kPrinterVariable);
+
+  ExportOptions export_options;
+  CLI::App* export_command = app.add_subcommand(
+      "export", "Write every table of a case as CSV or JSON");
+  export_command->add_option("case", export_options.case_path, "The case file")
+      ->required()
+      ->type_name("CASE.ATT");
+  export_command
+      ->add_option("-o,--output", export_options.output,
+                   "Write to FILE (.csv or .json) instead of standard output")
+      ->type_name("FILE");
+  export_command
+      ->add_option("--format", export_options.format,
+                   "csv or json (default: from the output file's name)")
+      ->check(CLI::IsMember({"csv", "json"}));
+  export_command
+      ->add_option("--codeword-file", export_options.codeword_file,
+                   kCodewordFileHelp)
+      ->type_name("FILE");
+
+  ImportOptions import_options;
+  CLI::App* import_command = app.add_subcommand(
+      "import", "Build a case file from a JSON written by export");
+  import_command->add_option("json", import_options.json_path, "The JSON file")
+      ->required()
+      ->type_name("CASE.json");
+  import_command
+      ->add_option("-o,--output", import_options.output,
+                   "The case file to write")
+      ->required()
+      ->type_name("CASE.ATT");
+  import_command->add_flag("--force", import_options.force,
+                           "Replace the case file if it exists");
+  import_command
+      ->add_option("--codeword-file", import_options.codeword_file,
+                   "Read the new file's codeword from the first line of FILE")
+      ->type_name("FILE");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int status = app.exit(e, out, err);
+    return status == 0 ? kExitOk : kExitUsage;
+  }
+
+  CommandIo io{out, err, environment_codeword};
+  if (export_command->parsed()) return RunExport(export_options, io);
+  if (import_command->parsed()) return RunImport(import_options, io);
+  return full_screen(printer);
+}
+
+}  // namespace halvero

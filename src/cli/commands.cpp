@@ -1,0 +1,258 @@
+#include "cli/commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "cli/case_csv.h"
+#include "cli/case_json.h"
+#include "cli/codeword.h"
+#include "console/file_service.h"
+#include "files/case_file_io.h"
+#include "workscreens/tax_estimate.h"
+
+namespace halvero {
+namespace {
+
+// A case file is under 40,000 bytes; anything much larger is not one.
+constexpr std::size_t kMaxCaseFileBytes = 1 << 16;
+// A case as JSON is a few hundred kilobytes at the very most.
+constexpr std::size_t kMaxJsonBytes = 8 << 20;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char ch) { return std::tolower(ch); });
+  return s;
+}
+
+std::string Extension(const std::string& path) {
+  return Lower(std::filesystem::path(path).extension().string());
+}
+
+int Fail(CommandIo& io, const std::string& what, int status = kExitFailed) {
+  io.err << "halvero: " << what << "\n";
+  io.err.flush();
+  return status;
+}
+
+std::string WriteReason(FileError e) {
+  switch (e) {
+    case FileError::kNoDirectory:
+      return "cannot be written: its directory does not exist";
+    case FileError::kAccessDenied:
+      return "cannot be written: permission denied";
+    case FileError::kDiskFull:
+      return "cannot be written: the disk is full";
+    default:
+      return "cannot be written";
+  }
+}
+
+// Output to a file (through a new file renamed over it, so a failure leaves
+// nothing half-written) or to standard output.
+int Deliver(CommandIo& io, const std::string& output, const std::string& text) {
+  if (output.empty()) {
+    io.out << text;
+    io.out.flush();
+    if (!io.out) return Fail(io, "standard output: write error");
+    return kExitOk;
+  }
+  const FileError e = WriteFileSafely(output, text);
+  if (e != FileError::kNone) return Fail(io, output + ": " + WriteReason(e));
+  return kExitOk;
+}
+
+// Why `path` cannot be read as an input file; "" when it can be tried.
+std::string MissingReason(const std::string& path) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(path, ec);
+  if (st.type() == std::filesystem::file_type::not_found) {
+    return "no such file";
+  }
+  if (st.type() == std::filesystem::file_type::directory) {
+    return "is a directory, not a file";
+  }
+  return "";
+}
+
+std::string ReadReason(FileError e) {
+  switch (e) {
+    case FileError::kNotFound:
+    case FileError::kNoDirectory:
+      return "no such file";
+    case FileError::kAccessDenied:
+      return "cannot be read: permission denied";
+    case FileError::kTooLarge:
+      return "damaged or not a case file";
+    default:
+      return "cannot be read";
+  }
+}
+
+// The codeword for `case_name`, or the exit status when there is none.
+std::optional<int> Codeword(CommandIo& io, const std::string& file,
+                            const std::string& case_name, bool confirm,
+                            std::string* codeword) {
+  CodewordRequest request;
+  request.file = file;
+  request.environment = io.environment_codeword;
+  request.case_name = case_name;
+  request.confirm = confirm;
+  std::string why;
+  switch (GetCodeword(request, codeword, &why)) {
+    case CodewordStatus::kOk:
+      return std::nullopt;
+    case CodewordStatus::kUsage:
+      return Fail(io, why, kExitUsage);
+    case CodewordStatus::kFailed:
+      break;
+  }
+  return Fail(io, why);
+}
+
+// Line and column of byte `offset` of `text`, for a JSON syntax error.
+std::string Position(const std::string& text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i + 1 < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool IsProtectedName(const std::string& path) {
+  const std::string stem = Lower(std::filesystem::path(path).stem().string());
+  return stem == "example" || stem == "sample";
+}
+
+}  // namespace
+
+bool LoadCase(const std::string& path, const std::string& codeword,
+              CaseFile* stored, CaseFile* recomputed, std::string* err) {
+  std::string reason = MissingReason(path);
+  std::string bytes;
+  if (reason.empty()) {
+    const FileError e = ReadWholeFile(path, kMaxCaseFileBytes, &bytes);
+    if (e != FileError::kNone) reason = ReadReason(e);
+  }
+  CaseFile c;
+  PutRowLabels(c);
+  if (reason.empty()) {
+    switch (ReadCaseFile(bytes, codeword, c)) {
+      case ReadResult::kAccepted:
+        break;
+      case ReadResult::kWrongCodeword:
+        reason = "wrong codeword";
+        break;
+      case ReadResult::kDamaged:
+        reason = "damaged or not a case file";
+        break;
+    }
+  }
+  if (!reason.empty()) {
+    *err = path + ": " + reason;
+    return false;
+  }
+  *stored = c;
+  // As RETRIEVE leaves the case: the tax tables count as loaded, and the
+  // DATA screens' silent recompute rebuilds totals and signs.
+  c.RetrievalMarker() = kRetrievalMarker;
+  c.TablesLoadedFlag() = 1;
+  RecomputeChildren(c);
+  RecomputeAssets(c);
+  RecomputeFinancials(c);
+  c.RetrievalMarker() = 0;
+  RecomputeTotalDeductions(c.deductions_table);
+  *recomputed = std::move(c);
+  return true;
+}
+
+int RunExport(const ExportOptions& options, CommandIo& io) {
+  std::string format = options.format;
+  if (format.empty()) {
+    const std::string ext = Extension(options.output);
+    if (ext == ".csv" || ext == ".json") {
+      format = ext.substr(1);
+    } else {
+      return Fail(io,
+                  options.output.empty()
+                      ? "export: give --format csv|json or -o FILE.csv|.json"
+                      : options.output +
+                            ": cannot tell the format from the name: give "
+                            "--format csv|json",
+                  kExitUsage);
+    }
+  }
+  const std::string missing = MissingReason(options.case_path);
+  if (!missing.empty()) return Fail(io, options.case_path + ": " + missing);
+  std::string codeword;
+  if (auto status = Codeword(io, options.codeword_file, options.case_path,
+                             false, &codeword)) {
+    return *status;
+  }
+  CaseFile stored, recomputed;
+  std::string err;
+  if (!LoadCase(options.case_path, codeword, &stored, &recomputed, &err)) {
+    return Fail(io, err);
+  }
+  const std::string text = format == "csv"
+                               ? CaseToCsv(recomputed)
+                               : CaseToJson(stored, recomputed).dump(2) + "\n";
+  return Deliver(io, options.output, text);
+}
+
+int RunImport(const ImportOptions& options, CommandIo& io) {
+  if (Extension(options.output) != ".att") {
+    return Fail(io, options.output + ": a case file's name ends in .ATT",
+                kExitUsage);
+  }
+  if (IsProtectedName(options.output)) {
+    return Fail(io, options.output +
+                        ": EXAMPLE.ATT and SAMPLE.ATT are protected data "
+                        "files; write the case under another name");
+  }
+  std::string reason = MissingReason(options.json_path);
+  std::string text;
+  if (reason.empty()) {
+    const FileError e = ReadWholeFile(options.json_path, kMaxJsonBytes, &text);
+    if (e == FileError::kTooLarge) {
+      reason = "too large for a case";
+    } else if (e != FileError::kNone) {
+      reason = ReadReason(e);
+    }
+  }
+  if (!reason.empty()) return Fail(io, options.json_path + ": " + reason);
+
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    return Fail(io, options.json_path + ": not valid JSON at " +
+                        Position(text, e.byte));
+  }
+  CaseFile c;
+  PutRowLabels(c);
+  std::string err;
+  if (!JsonToCase(j, &c, &err)) {
+    return Fail(io, options.json_path + ": " + err);
+  }
+  std::error_code ec;
+  if (!options.force && std::filesystem::exists(options.output, ec)) {
+    return Fail(io, options.output + ": already exists (--force replaces it)");
+  }
+  std::string codeword;
+  if (auto status = Codeword(io, options.codeword_file, options.output, true,
+                             &codeword)) {
+    return *status;
+  }
+  return Deliver(io, options.output, WriteCaseFile(codeword, c));
+}
+
+}  // namespace halvero

@@ -1,0 +1,52 @@
+// The commands that run without the full screen: export a case file as CSV
+// or JSON, import such a JSON as a case file, and print a report. They read
+// and write case files with the same functions as SAVE and RETRIEVE and
+// rebuild totals the way RETRIEVE does. Each failure is one line on `err`
+// naming the file and the reason; no output file is ever left half-written.
+#ifndef HALVERO_CLI_COMMANDS_H_
+#define HALVERO_CLI_COMMANDS_H_
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "model/case_file.h"
+
+namespace halvero {
+
+// Exit statuses of the commands.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;  // a file missing, refused, damaged, unwritable
+constexpr int kExitUsage = 2;   // the command line itself is wrong
+
+struct CommandIo {
+  std::ostream& out;
+  std::ostream& err;
+  std::optional<std::string> environment_codeword;
+};
+
+struct ExportOptions {
+  std::string case_path;
+  std::string output;  // "" for standard output
+  std::string format;  // "csv", "json", or "" to go by the output's name
+  std::string codeword_file;
+};
+int RunExport(const ExportOptions& options, CommandIo& io);
+
+struct ImportOptions {
+  std::string json_path;
+  std::string output;  // the .ATT file to write
+  std::string codeword_file;
+  bool force = false;  // replace an existing case file
+};
+int RunImport(const ImportOptions& options, CommandIo& io);
+
+// A case file as RETRIEVE leaves it: `stored` holds the file's cells as
+// read, `recomputed` the same case with the DATA screens' totals and signs
+// rebuilt. False with `err` ("file: reason") when it cannot be read.
+bool LoadCase(const std::string& path, const std::string& codeword,
+              CaseFile* stored, CaseFile* recomputed, std::string* err);
+
+}  // namespace halvero
+
+#endif  // HALVERO_CLI_COMMANDS_H_

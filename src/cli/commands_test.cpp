@@ -1,0 +1,373 @@
+#include "cli/commands.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/case_csv.h"
+#include "cli/case_json.h"
+#include "files/case_file_io.h"
+#include "files/files_test_support.h"
+
+namespace halvero {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in),
+                     std::istreambuf_iterator<char>());
+}
+
+std::string Padded(std::string s) {
+  s.resize(kLabelBytes, ' ');
+  return s;
+}
+
+// A case holding every kind of value a case file can: full and empty rows,
+// 20 WORK lines, a WORK line whose Monthly is 0 inside the count (an Annual
+// of 0.01 on the screen), labels with code-page-437 glyphs, control-code
+// glyphs, codes 0 and 255 and leading blanks, -0, amounts that are not
+// whole cents (carried-back sums), a fractional filing status, a tax year,
+// tax tables never loaded.
+CaseFile EveryKindOfValue() {
+  CaseFile c;
+  PutRowLabels(c);
+  for (int line = 1; line <= 20; ++line) {
+    c.children_table(3, kMonthly, line) = line * 1.01;
+    c.children_labels(3, line) = Padded("Line " + std::to_string(line));
+  }
+  c.children_work_lines(3) = 20;
+  c.children_table(5, kMonthly, 1) = 12.5;
+  c.children_table(5, kMonthly, 2) = 0;  // shown as Annual 0.01
+  c.children_labels(5, 1) = Padded("Caf\x82 \x01\x1f\x7f \xe1\xfe");
+  c.children_labels(5, 2) = Padded(std::string("  nul\0 and\xff", 12));
+  c.children_work_lines(5) = 2;
+  c.children_table(1, kMonthly, kDataLine) = 0.1 + 0.2;
+  c.children_table(2, kMonthly, kDataLine) = -0.0;
+  c.assets_table(8, kCommon, kDataLine) = -123456.78;
+  c.assets_table(1, kHersOwner, 1) = 99999999.99;
+  c.assets_labels(1, 1) = Padded("A label exactly thirty chars!!");
+  c.assets_work_lines(1) = 1;
+  c.financials_table(2, kHis, kMonthly, kDataLine) = 500;
+  c.financials_table(2, kHers, kMonthly, kDataLine) = -500;
+  c.financials_table(20, kHers, kMonthly, 3) = -7.07;
+  c.financials_labels(20, 3) = Padded("\"quoted\", with comma");
+  c.financials_work_lines(20) = 3;
+  c.deductions_table(1, kHis) = 1991;
+  c.deductions_table(2, kHis) = 4.5;
+  c.deductions_table(2, kHers) = 2;
+  c.deductions_table(19, kHers) = 1234.56;
+  c.tax_rate_table(6, 3) = 4.25;
+  c.tax_rate_table(15, 2) = 1800;
+  c.TablesLoadedFlag() = 0;
+  return c;
+}
+
+class CommandsTest : public TempDirTest {
+ protected:
+  int Export(const std::string& case_path, const std::string& output,
+             const std::string& format = "", const char* codeword = "TuLiP") {
+    ExportOptions o;
+    o.case_path = case_path;
+    o.output = output;
+    o.format = format;
+    return RunExport(o, Io(codeword));
+  }
+  int Import(const std::string& json, const std::string& output,
+             const char* codeword = "TuLiP", bool force = false) {
+    ImportOptions o;
+    o.json_path = json;
+    o.output = output;
+    o.force = force;
+    return RunImport(o, Io(codeword));
+  }
+  CommandIo& Io(const char* codeword) {
+    out_.str("");
+    err_.str("");
+    io_.emplace(CommandIo{out_, err_, std::nullopt});
+    if (codeword != nullptr) io_->environment_codeword = codeword;
+    return *io_;
+  }
+  // The names in the directory, so a test can see that nothing was left.
+  std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::ostringstream out_, err_;
+  std::optional<CommandIo> io_;
+};
+
+const fs::path kSample = fs::path(HALVERO_SOURCE_DATA_DIR) / "SAMPLE.ATT";
+
+TEST_F(CommandsTest, ExportThenImportGivesTheSameFile) {
+  MakeFile("FULL.ATT", WriteCaseFile("TuLiP", EveryKindOfValue()));
+  fs::copy_file(kSample, dir_ / "DEMO.ATT");
+  for (const std::string name : {"DEMO.ATT", "FULL.ATT"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Export(name, "case.json"), kExitOk) << err_.str();
+    ASSERT_EQ(Import("case.json", "BACK.ATT", "TuLiP", true), kExitOk)
+        << err_.str();
+    EXPECT_TRUE(ReadBytes(dir_ / "BACK.ATT") == ReadBytes(dir_ / name));
+    EXPECT_EQ(err_.str(), "");
+  }
+}
+
+TEST_F(CommandsTest, ImportedCaseReadsBackAsTheCase) {
+  const CaseFile original = EveryKindOfValue();
+  const nlohmann::json j =
+      nlohmann::json::parse(CaseToJson(original, original).dump());
+  CaseFile back;
+  PutRowLabels(back);
+  std::string err;
+  ASSERT_TRUE(JsonToCase(j, &back, &err)) << err;
+  CaseFile expected = original;
+  for (int r = 1; r <= 20; ++r) {
+    for (int line = 1; line <= 21; ++line) {
+      if (r <= 8) {
+        expected.children_table(r, kAnnual, line) =
+            expected.children_table(r, kMonthly, line) * 12;
+      }
+      for (int p = kHis; p <= kHers; ++p) {
+        expected.financials_table(r, p, kAnnual, line) =
+            expected.financials_table(r, p, kMonthly, line) * 12;
+      }
+    }
+  }
+  // Labels come back without trailing blanks; the file pads them again.
+  EXPECT_EQ(back.children_labels(5, 2), std::string("  nul\0 and\xff", 12));
+  EXPECT_EQ(back.assets_labels(1, 1), "A label exactly thirty chars!!");
+  EXPECT_TRUE(std::signbit(back.children_table(2, kMonthly, kDataLine)));
+  EXPECT_EQ(back.deductions_table(2, kHis), 4.5);
+  EXPECT_EQ(back.TablesLoadedFlag(), 0);
+  EXPECT_EQ(WriteCaseFile("x", back), WriteCaseFile("x", expected));
+}
+
+// Each bad field is named by its JSON path, and no case file appears.
+TEST_F(CommandsTest, ImportRefusesBadFieldsByTheirPath) {
+  CaseFile c = EveryKindOfValue();
+  const std::string good = CaseToJson(c, c).dump();
+  struct Case {
+    const char* pointer;  // field to change; "" replaces the whole JSON
+    nlohmann::json value;
+    const char* message;
+  };
+  const std::string twenty_one_lines = [&] {
+    nlohmann::json lines = nlohmann::json::array();
+    for (int i = 0; i < 21; ++i)
+      lines.push_back({{"label", ""}, {"monthly", 1}});
+    return lines.dump();
+  }();
+  const Case cases[] = {
+      {"/children/2/monthly", "12", "/children/2/monthly: not a number"},
+      {"/assets/0/his", 1e12, "/assets/0/his: outside the program's range"},
+      {"/assets/0/his", -2e300, "/assets/0/his: outside the program's range"},
+      {"/financials/19/work_lines/0/label", std::string(31, 'x'),
+       "/financials/19/work_lines/0/label: more than 30 characters"},
+      {"/financials/19/work_lines/0/label", "snow \xe2\x98\x83",
+       "/financials/19/work_lines/0/label: a character outside code page 437"},
+      {"/children/0/work_lines", nlohmann::json::parse(twenty_one_lines),
+       "/children/0/work_lines: more than 20 entries"},
+      {"/deductions/his/filing_status", 5,
+       "/deductions/his/filing_status: not a filing status"},
+      {"/deductions/hers/filing_status", -0.6,
+       "/deductions/hers/filing_status: not a filing status"},
+      {"/deductions/tax_year", 19911, "/deductions/tax_year: not a tax year"},
+      {"/deductions/tax_year", 1991.001,
+       "/deductions/tax_year: not a tax year"},
+      {"/tax_tables/loaded", 1, "/tax_tables/loaded: not true or false"},
+      {"/tax_tables/state/joint/middle_rat", 4,
+       "/tax_tables/state/joint/middle_rat: unknown field"},
+      {"/assets/3/label", "Gold", "/assets/3/label: must be"},
+      {"/assets/3/row", 3, "/assets/3/row: must be 4 here"},
+      {"/children", nlohmann::json::array(), "/children: not 8 entries"},
+      {"", nlohmann::json::array(), "/: not an object"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.pointer);
+    nlohmann::json j = nlohmann::json::parse(good);
+    if (*k.pointer == '\0') {
+      j = k.value;
+    } else {
+      j[nlohmann::json::json_pointer(k.pointer)] = k.value;
+    }
+    MakeFile("bad.json", j.dump());
+    EXPECT_EQ(Import("bad.json", "OUT.ATT"), kExitFailed);
+    EXPECT_NE(err_.str().find("halvero: bad.json: " + std::string(k.message)),
+              std::string::npos)
+        << err_.str();
+    EXPECT_FALSE(fs::exists(dir_ / "OUT.ATT"));
+  }
+  // A missing field, also by its path.
+  nlohmann::json j = nlohmann::json::parse(good);
+  j["financials"][4].erase("hers_monthly");
+  MakeFile("bad.json", j.dump());
+  EXPECT_EQ(Import("bad.json", "OUT.ATT"), kExitFailed);
+  EXPECT_EQ(err_.str(),
+            "halvero: bad.json: /financials/4/hers_monthly: missing\n");
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"bad.json"});
+}
+
+// Every failure: one line naming the file and the reason, the exit status,
+// and nothing left behind in the output directory.
+TEST_F(CommandsTest, FailuresNameTheFileAndLeaveNothing) {
+  fs::copy_file(kSample, dir_ / "CASE.ATT");
+  std::string damaged = ReadBytes(kSample);
+  damaged.resize(damaged.size() - 9);
+  MakeFile("SHORT.ATT", damaged);
+  MakeFile("case.json", "{\n  \"children\": [1,\n  }\n");
+  MakeFile("file", "in the way");
+  MakeDir("out");
+  struct Case {
+    int status;
+    std::string message;
+    std::function<int()> run;
+  };
+  const std::vector<Case> cases = {
+      {1, "halvero: CASE.ATT: wrong codeword\n",
+       [&] { return Export("CASE.ATT", "out/a.csv", "", "tulip"); }},
+      {1, "halvero: NONE.ATT: no such file\n",
+       [&] { return Export("NONE.ATT", "out/a.json"); }},
+      {1, "halvero: out: is a directory, not a file\n",
+       [&] { return Export("out", "out/a.json"); }},
+      {1, "halvero: SHORT.ATT: damaged or not a case file\n",
+       [&] { return Export("SHORT.ATT", "out/a.json"); }},
+      {1,
+       "halvero: gone/a.csv: cannot be written: its directory does not "
+       "exist\n",
+       [&] { return Export("CASE.ATT", "gone/a.csv"); }},
+      {1,
+       "halvero: file/a.csv: cannot be written: its directory does not "
+       "exist\n",
+       [&] { return Export("CASE.ATT", "file/a.csv"); }},
+      {2,
+       "halvero: out/a.txt: cannot tell the format from the name: give "
+       "--format csv|json\n",
+       [&] { return Export("CASE.ATT", "out/a.txt"); }},
+      {1, "halvero: case.json: not valid JSON at line 3, column 3\n",
+       [&] { return Import("case.json", "out/A.ATT"); }},
+      {1, "halvero: none.json: no such file\n",
+       [&] { return Import("none.json", "out/A.ATT"); }},
+      {2, "halvero: out/a.json: a case file's name ends in .ATT\n",
+       [&] { return Import("case.json", "out/a.json"); }},
+      {1,
+       "halvero: out/Sample.att: EXAMPLE.ATT and SAMPLE.ATT are protected "
+       "data files; write the case under another name\n",
+       [&] { return Import("case.json", "out/Sample.att"); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.message);
+    EXPECT_EQ(k.run(), k.status);
+    EXPECT_EQ(err_.str(), k.message);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_TRUE(Names(dir_ / "out").empty());
+  }
+  // Without a codeword from anywhere (the tests' standard input is not a
+  // terminal) it is wrong usage, and nothing is read.
+  if (!::isatty(STDIN_FILENO)) {
+    ExportOptions o;
+    o.case_path = "CASE.ATT";
+    o.format = "csv";
+    EXPECT_EQ(RunExport(o, Io(nullptr)), kExitUsage);
+    EXPECT_NE(err_.str().find("a codeword is needed"), std::string::npos);
+  }
+}
+
+TEST_F(CommandsTest, ImportKeepsAnExistingCaseUnlessForced) {
+  fs::copy_file(kSample, dir_ / "CASE.ATT");
+  ASSERT_EQ(Export("CASE.ATT", "case.json"), kExitOk);
+  MakeFile("MINE.ATT", "my own case");
+  EXPECT_EQ(Import("case.json", "MINE.ATT"), kExitFailed);
+  EXPECT_EQ(err_.str(),
+            "halvero: MINE.ATT: already exists (--force replaces it)\n");
+  EXPECT_EQ(ReadBytes(dir_ / "MINE.ATT"), "my own case");
+  EXPECT_EQ(Import("case.json", "MINE.ATT", "TuLiP", true), kExitOk);
+  EXPECT_EQ(ReadBytes(dir_ / "MINE.ATT"), ReadBytes(kSample));
+}
+
+TEST_F(CommandsTest, ExportToStandardOutput) {
+  fs::copy_file(kSample, dir_ / "CASE.ATT");
+  ASSERT_EQ(Export("CASE.ATT", "", "json"), kExitOk);
+  const nlohmann::json j = nlohmann::json::parse(out_.str());
+  EXPECT_EQ(j["children"].size(), 8u);
+  EXPECT_EQ(j["financials"][0]["label"], "Salary & Other Income");
+  ASSERT_EQ(Export("CASE.ATT", "", "csv"), kExitOk);
+  EXPECT_EQ(out_.str().substr(0, 30), "section,label,annual,monthly\r\n");
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"CASE.ATT"});
+}
+
+// The exported totals are those RETRIEVE rebuilds: debits and expenses
+// negative, Net Worth and Balance Remaining summed.
+TEST_F(CommandsTest, LoadedCaseIsRecomputedLikeRetrieve) {
+  CaseFile c;
+  c.assets_table(1, kCommon, kDataLine) = 1000;
+  c.assets_table(8, kCommon, kDataLine) = 400;  // a debit typed positive
+  c.financials_table(1, kHis, kMonthly, kDataLine) = 3000;
+  c.financials_table(9, kHis, kMonthly, kDataLine) = 100;  // an expense
+  c.deductions_table(5, kHers) = 10;
+  c.deductions_table(19, kHers) = 5;
+  MakeFile("C.ATT", WriteCaseFile("", c));
+  CaseFile stored, recomputed;
+  std::string err;
+  ASSERT_TRUE(LoadCase("C.ATT", "", &stored, &recomputed, &err)) << err;
+  EXPECT_EQ(stored.assets_table(8, kCommon, kDataLine), 400);
+  EXPECT_EQ(recomputed.assets_table(8, kCommon, kDataLine), -400);
+  EXPECT_EQ(recomputed.assets_table(kNetWorthRow, kCommon, kDataLine), 600);
+  EXPECT_EQ(recomputed.financials_table(kBalanceRow, kHis, kAnnual, kDataLine),
+            36000 - 1200);
+  EXPECT_EQ(recomputed.deductions_table(20, kHers), 15);
+  EXPECT_EQ(recomputed.TablesLoadedFlag(), 1);
+  EXPECT_FALSE(recomputed.Retrieving());
+  EXPECT_EQ(recomputed.financials_labels(kBalanceRow, kDataLine),
+            "     Balance Remaining ");
+}
+
+TEST(CaseCsvTest, CellsAndAmounts) {
+  const std::pair<std::string, std::string> cells[] = {
+      {"plain", "plain"},
+      {"a, b", "\"a, b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"", ""},
+  };
+  for (const auto& [in, out] : cells) EXPECT_EQ(CsvCell(in), out);
+  const std::pair<double, std::string> amounts[] = {
+      {0, "0.00"},           {-0.0, "0.00"},
+      {-0.001, "0.00"},      {1234.5, "1234.50"},
+      {-1234.5, "-1234.50"}, {83.33 * 12, "999.96"},
+      {0.1 + 0.2, "0.30"},   {99999999.99, "99999999.99"},
+  };
+  for (const auto& [in, out] : amounts) EXPECT_EQ(CsvAmount(in), out) << in;
+}
+
+TEST(CaseJsonTest, LabelsKeepEveryCode) {
+  std::string all;
+  for (int code = 0; code < 256; ++code) all.push_back(static_cast<char>(code));
+  for (std::size_t i = 0; i < all.size(); i += 30) {
+    std::string label = all.substr(i, 30);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    std::string back;
+    ASSERT_TRUE(LabelFromUtf8(LabelToUtf8(label), &back));
+    EXPECT_EQ(back, label) << "codes from " << i;
+  }
+  EXPECT_EQ(LabelToUtf8("Caf\x82  "), "Café");
+  std::string out;
+  EXPECT_FALSE(LabelFromUtf8("\t", &out));
+  EXPECT_FALSE(LabelFromUtf8("\xff", &out));  // not UTF-8
+}
+
+}  // namespace
+}  // namespace halvero

@@ -1,0 +1,415 @@
+#include "reports/report_text.h"
+
+#include <string>
+#include <string_view>
+
+#include "console/printer_text.h"
+#include "model/money.h"
+
+namespace halvero {
+namespace {
+
+// Text fields: a backslash, blanks, a backslash.
+const std::string kChildrenLabelField = "\\" + std::string(25, ' ') + "\\";
+const std::string kAssetsLabelField = "\\" + std::string(27, ' ') + "\\";
+const std::string kFinancialsLabelField = "\\" + std::string(23, ' ') + "\\";
+
+constexpr char kChildrenHeading[] = "CHILDREN'S EXPENSES";
+constexpr char kChildrenColumns[] = "   Annual      Monthly";
+constexpr char kAssetsHeading[] = "NET ASSETS/DEBITS";
+constexpr char kAssetsColumns[] = "   Common          His         Hers";
+constexpr char kFinancialsHeading[] = "FINANCIALS (Income vs Expenses)";
+constexpr char kFinancialsParties[] = "    HIS                      HERS";
+constexpr char kFinancialsColumns[] =
+    "         Annual      Monthly       Annual      Monthly";
+
+constexpr char kChildrenWorksheets[] = "Worksheets for CHILDREN'S EXPENSES";
+constexpr char kAssetsWorksheets[] = "Worksheets for NET ASSETS/DEBITS";
+constexpr char kFinancialsWorksheets[] = "Worksheets for FINANCIALS ";
+constexpr char kChildrenWorkColumns[] = "Annual      Monthly";
+constexpr char kAssetsWorkColumns[] = "Common          His         Hers";
+constexpr char kFinancialsWorkParties[] =
+    "         ------- HIS -------       ------- HERS ------";
+constexpr char kTotals[] = "TOTALS      ";
+
+// The deduction WORK screen's lines as the report names them (index 0
+// unused; line 20, the total, is not printed).
+constexpr const char* kDeductionNames[20] = {
+    "",
+    " TAX YEAR ",
+    "Filing Status 1, 2, 3, or 4 (Form 1040)",
+    "Number of Children Claimed by each",
+    "Number of Other Dependents Claimed",
+    "Med'l & Dental Expense over 7.5% adj. gross",
+    "State Income Taxes paid during tax year",
+    "Real Estate Taxes",
+    "Other Taxes",
+    "Mortage Interest",
+    "Deductable Points",
+    "Investment Interest",
+    "Charitable Contributions",
+    "Casualty or Theft",
+    "Miscellaneous Expenses",
+    "Deductable IRAs",
+    "One-half Self Employment Tax",
+    "Self Employment Health Insurance",
+    "Keogh Retirement Plan",
+    "Penalty on Early Withdrawal",
+};
+constexpr char kDeductablesFor[] = "DEDUCTABLES for ";
+constexpr char kDeductionParties[] = "            HIS            HERS";
+constexpr char kTaxTablesTitle[] = " Tax Tables ";
+constexpr char kTierLine[] =
+    "                 -- Lowest Tier ---  -- Middle Tier ---  Highest   "
+    "Standard";
+constexpr const char* kTaxBlockHeadings[3] = {
+    "FEDERAL          Rate(%)   Under($)  Rate(%)   Under($)  Rate(%)   "
+    "Deduction",
+    "STATE            Rate(%)   Under($)  Rate(%)   Under($)  Rate(%)   "
+    "Deduction",
+    "LOCAL            Rate(%)   Under($)  Rate(%)   Under($)  Rate(%)   "
+    "Deduction",
+};
+constexpr const char* kFilingStatusNames[5] = {
+    "",
+    " 1 Single         ",
+    " 2 Joint          ",
+    " 3 Separate       ",
+    " 4 Head Household ",
+};
+constexpr char kDependentDeduction[] = "     Dependent Deduction  ";
+
+// A worksheet block's heading lines and TOTALS line around its WORK lines.
+constexpr int kBlockExtraLines = 3;
+constexpr int kFinancialsBlockExtraLines = 4;
+constexpr int kSectionHeadingLines = 3;
+constexpr int kPageWorksheetLines = 60;
+// A plan ending above this leaves no room for the deductions on its page.
+constexpr int kDeductionsRoom = 10;
+
+struct WorkLinesInUse {
+  int children[kChildrenRows] = {};
+  int assets[kAssetsRows] = {};
+  int financials[kFinancialsRows] = {};
+};
+
+WorkLinesInUse CountWorkLines(const CaseFile& c) {
+  WorkLinesInUse n;
+  for (int line = 1; line <= kWorkLines; ++line) {
+    for (int r = 1; r < kChildrenRows; ++r) {
+      if (c.children_table(r, kAnnual, line) != 0) n.children[r] = line;
+    }
+    for (int r = 1; r < kAssetsRows; ++r) {
+      for (int owner = kCommon; owner <= kHersOwner; ++owner) {
+        if (c.assets_table(r, owner, line) != 0) n.assets[r] = line;
+      }
+    }
+    for (int r = 1; r < kFinancialsRows; ++r) {
+      if (c.financials_table(r, kHis, kAnnual, line) != 0 ||
+          c.financials_table(r, kHers, kAnnual, line) != 0) {
+        n.financials[r] = line;
+      }
+    }
+  }
+  return n;
+}
+
+// One section of the plan: a block that would pass the page's last
+// worksheet line starts the next page.
+void PlanSection(const int* counts, int rows, int extra, int* marks,
+                 double& p) {
+  for (int r = 1; r <= rows; ++r) {
+    marks[r] = 0;
+    if (counts[r] > 0) {
+      p += counts[r] + extra;
+      if (p > kPageWorksheetLines) {
+        marks[r] = 1;
+        p = counts[r] + extra;
+      }
+    }
+  }
+}
+
+PagePlan Plan(const WorkLinesInUse& n) {
+  PagePlan plan;
+  double p = kSectionHeadingLines;
+  PlanSection(n.children, kChildrenRows - 1, kBlockExtraLines,
+              plan.children_mark, p);
+  if (p != kSectionHeadingLines) p += kSectionHeadingLines;
+  PlanSection(n.assets, kAssetsRows - 1, kBlockExtraLines, plan.assets_mark, p);
+  if (p != kSectionHeadingLines) p += kSectionHeadingLines;
+  PlanSection(n.financials, kFinancialsRows - 1, kFinancialsBlockExtraLines,
+              plan.financials_mark, p);
+  plan.lines = p;
+  return plan;
+}
+
+bool AnyInUse(const int* counts, int rows) {
+  for (int r = 1; r <= rows; ++r) {
+    if (counts[r] > 0) return true;
+  }
+  return false;
+}
+
+// Sums of a worksheet block are kept in single precision, line by line.
+void Accumulate(float& sum, double amount) {
+  sum = static_cast<float>(sum + amount);
+}
+
+void Amount(PrinterText& p, double amount) {
+  p.Write(FormatUsing(kFmt13, amount));
+}
+
+void SummaryTables(const CaseFile& c, std::string_view title, PrinterText& p) {
+  p.WriteLine();
+  p.Tab(31);
+  p.WriteLine(title);
+  p.WriteLine();
+  p.WriteLine();
+
+  p.Tab(35);
+  p.WriteLine(kChildrenHeading);
+  p.WriteLine();
+  p.Tab(32);
+  p.WriteLine(kChildrenColumns);
+  for (int r = 1; r <= kChildrenRows; ++r) {
+    p.Write(FormatUsing(kChildrenLabelField, c.children_labels(r, kDataLine)));
+    Amount(p, c.children_table(r, kAnnual, kDataLine));
+    Amount(p, c.children_table(r, kMonthly, kDataLine));
+    p.WriteLine();
+  }
+  p.WriteLine();
+  p.WriteLine();
+
+  p.Tab(35);
+  p.WriteLine(kAssetsHeading);
+  p.WriteLine();
+  p.Tab(34);
+  p.WriteLine(kAssetsColumns);
+  for (int r = 1; r <= kAssetsRows; ++r) {
+    p.Write(FormatUsing(kAssetsLabelField, c.assets_labels(r, kDataLine)));
+    for (int owner = kCommon; owner <= kHersOwner; ++owner) {
+      Amount(p, c.assets_table(r, owner, kDataLine));
+    }
+    p.WriteLine();
+  }
+  p.WriteLine();
+  p.WriteLine();
+
+  p.Tab(25);
+  p.WriteLine(kFinancialsHeading);
+  p.WriteLine();
+  p.Tab(38);
+  p.WriteLine(kFinancialsParties);
+  p.Tab(24);
+  p.WriteLine(kFinancialsColumns);
+  for (int r = 1; r <= kFinancialsRows; ++r) {
+    p.Write(
+        FormatUsing(kFinancialsLabelField, c.financials_labels(r, kDataLine)));
+    for (int party = kHis; party <= kHers; ++party) {
+      Amount(p, c.financials_table(r, party, kAnnual, kDataLine));
+      Amount(p, c.financials_table(r, party, kMonthly, kDataLine));
+    }
+    p.WriteLine();
+  }
+}
+
+void ChildrenWorksheets(const CaseFile& c, const WorkLinesInUse& n,
+                        const PagePlan& plan, PrinterText& p) {
+  p.WriteLine();
+  p.WriteLine();
+  p.Tab(25);
+  p.WriteLine(kChildrenWorksheets);
+  for (int r = 1; r < kChildrenRows; ++r) {
+    if (plan.children_mark[r] == 1) p.FormFeed();
+    if (n.children[r] == 0) continue;
+    p.WriteLine();
+    p.Tab(5);
+    p.Write(c.children_labels(r, kDataLine));
+    p.Tab(39);
+    p.WriteLine(kChildrenWorkColumns);
+    float monthly = 0;
+    for (int line = 1; line <= n.children[r]; ++line) {
+      p.Write(c.children_labels(r, line));
+      p.Tab(32);
+      Amount(p, c.children_table(r, kAnnual, line));
+      Amount(p, c.children_table(r, kMonthly, line));
+      p.WriteLine();
+      Accumulate(monthly, c.children_table(r, kMonthly, line));
+    }
+    p.Tab(5);
+    p.Write(kTotals);
+    p.Tab(32);
+    Amount(p, monthly * 12.0f);
+    Amount(p, monthly);
+    p.WriteLine();
+  }
+}
+
+void AssetsWorksheets(const CaseFile& c, const WorkLinesInUse& n,
+                      const PagePlan& plan, PrinterText& p) {
+  if (plan.assets_mark[1] == 1) p.FormFeed();
+  p.WriteLine();
+  p.WriteLine();
+  p.Tab(25);
+  p.WriteLine(kAssetsWorksheets);
+  for (int r = 1; r < kAssetsRows; ++r) {
+    if (r > 1 && plan.assets_mark[r] == 1) p.FormFeed();
+    if (n.assets[r] == 0) continue;
+    p.WriteLine();
+    p.Tab(5);
+    p.Write(c.assets_labels(r, kDataLine));
+    p.Tab(45);
+    p.WriteLine(kAssetsWorkColumns);
+    float sums[kHersOwner + 1] = {};
+    for (int line = 1; line <= n.assets[r]; ++line) {
+      p.Write(c.assets_labels(r, line));
+      p.Tab(40);
+      for (int owner = kCommon; owner <= kHersOwner; ++owner) {
+        Amount(p, c.assets_table(r, owner, line));
+        Accumulate(sums[owner], c.assets_table(r, owner, line));
+      }
+      p.WriteLine();
+    }
+    p.Tab(5);
+    p.Write(kTotals);
+    p.Tab(40);
+    for (int owner = kCommon; owner <= kHersOwner; ++owner) {
+      Amount(p, sums[owner]);
+    }
+    p.WriteLine();
+  }
+}
+
+void FinancialsWorksheets(const CaseFile& c, const WorkLinesInUse& n,
+                          const PagePlan& plan, PrinterText& p) {
+  if (plan.financials_mark[1] == 1) p.FormFeed();
+  p.WriteLine();
+  p.WriteLine();
+  p.Tab(32);
+  p.WriteLine(kFinancialsWorksheets);
+  for (int r = 1; r < kFinancialsRows; ++r) {
+    if (r > 1 && plan.financials_mark[r] == 1) p.FormFeed();
+    if (n.financials[r] == 0) continue;
+    p.WriteLine();
+    p.Tab(5);
+    p.Write(c.financials_labels(r, kDataLine));
+    p.Tab(24);
+    p.WriteLine(kFinancialsWorkParties);
+    p.Tab(24);
+    p.WriteLine(kFinancialsColumns);
+    float monthly[kHers + 1] = {};
+    for (int line = 1; line <= n.financials[r]; ++line) {
+      p.Write(FormatUsing(kFinancialsLabelField, c.financials_labels(r, line)));
+      for (int party = kHis; party <= kHers; ++party) {
+        Amount(p, c.financials_table(r, party, kAnnual, line));
+        Amount(p, c.financials_table(r, party, kMonthly, line));
+        Accumulate(monthly[party],
+                   c.financials_table(r, party, kMonthly, line));
+      }
+      p.WriteLine();
+    }
+    p.Tab(5);
+    p.Write(kTotals);
+    p.Tab(26);
+    for (int party = kHis; party <= kHers; ++party) {
+      Amount(p, monthly[party] * 12.0f);
+      Amount(p, monthly[party]);
+    }
+    p.WriteLine();
+  }
+}
+
+void DeductionsAndTaxTables(const CaseFile& c, PrinterText& p) {
+  const DeductionsTable& d = c.deductions_table;
+  p.WriteLine();
+  p.WriteLine();
+  p.Tab(25);
+  p.Write(kDeductablesFor);
+  p.Write(kDeductionNames[1]);
+  p.Tab(60);
+  p.WriteLine(FormatUsing(kFmt4, d(1, kHis)));
+  p.Tab(40);
+  p.WriteLine(kDeductionParties);
+  for (int line = 2; line <= 4; ++line) {
+    p.Write(kDeductionNames[line]);
+    p.Tab(50);
+    p.Write(FormatUsing(kFmt4, d(line, kHis)));
+    p.Tab(65);
+    p.WriteLine(FormatUsing(kFmt4, d(line, kHers)));
+  }
+  p.WriteLine();
+  for (int line = 5; line <= 19; ++line) {
+    p.Write(kDeductionNames[line]);
+    p.Tab(45);
+    Amount(p, d(line, kHis));
+    p.Tab(60);
+    Amount(p, d(line, kHers));
+    p.WriteLine();
+  }
+
+  p.WriteLine();
+  p.WriteLine();
+  p.Tab(32);
+  p.WriteLine(kTaxTablesTitle);
+  p.WriteLine();
+  const TaxRateTable& t = c.tax_rate_table;
+  for (int block = 0; block < 3; ++block) {
+    const int first = block * 5 + 1;
+    if (block > 0) p.WriteLine();
+    p.WriteLine(kTierLine);
+    p.WriteLine(kTaxBlockHeadings[block]);
+    for (int status = 1; status <= 4; ++status) {
+      const int row = first + status - 1;
+      p.Write(kFilingStatusNames[status]);
+      p.Tab(20);
+      p.Write(FormatUsing(kFmt5, t(row, 1)));
+      p.Tab(26);
+      p.Write(FormatUsing(kFmt10, t(row, 2)));
+      p.Tab(40);
+      p.Write(FormatUsing(kFmt5, t(row, 3)));
+      p.Tab(46);
+      p.Write(FormatUsing(kFmt10, t(row, 4)));
+      p.Tab(60);
+      p.Write(FormatUsing(kFmt5, t(row, 5)));
+      p.Tab(66);
+      p.WriteLine(FormatUsing(kFmt10, t(row, 6)));
+    }
+    p.Write(kDependentDeduction);
+    p.Tab(35);
+    // The LOCAL block's amount per dependant has the wider field.
+    p.WriteLine(FormatUsing(block == 2 ? kFmt13 : kFmt10, t(first + 4, 2)));
+  }
+}
+
+}  // namespace
+
+std::string SummaryReport(const CaseFile& c) {
+  PrinterText p;
+  SummaryTables(c, kSummaryTitle, p);
+  p.FormFeed();
+  return p.Take();
+}
+
+PagePlan PlanPages(const CaseFile& c) { return Plan(CountWorkLines(c)); }
+
+std::string DetailedReport(const CaseFile& c) {
+  const WorkLinesInUse n = CountWorkLines(c);
+  const PagePlan plan = Plan(n);
+  PrinterText p;
+  SummaryTables(c, kCompleteTitle, p);
+  p.FormFeed();
+  if (AnyInUse(n.children, kChildrenRows - 1)) {
+    ChildrenWorksheets(c, n, plan, p);
+  }
+  if (AnyInUse(n.assets, kAssetsRows - 1)) AssetsWorksheets(c, n, plan, p);
+  if (AnyInUse(n.financials, kFinancialsRows - 1)) {
+    FinancialsWorksheets(c, n, plan, p);
+  }
+  if (plan.lines > kDeductionsRoom) p.FormFeed();
+  DeductionsAndTaxTables(c, p);
+  p.FormFeed();
+  return p.Take();
+}
+
+}  // namespace halvero

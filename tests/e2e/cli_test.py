@@ -1,0 +1,247 @@
+"""The command line without the full screen: export, import and their
+codeword, run as a script or a user in a shell would run them."""
+
+import csv
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+BINARY = None
+SOURCE_DIR = os.environ.get(
+    "HALVERO_SOURCE_DIR",
+    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+SAMPLE = os.path.join(SOURCE_DIR, "data", "SAMPLE.ATT")
+CODEWORD = "TuLiP"
+AMOUNT = r"-?\d+\.\d\d"
+
+
+def cents(x):
+    return "%.2f" % x if round(x, 2) != 0 else "0.00"
+
+
+class CliTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="halvero-cli-")
+        shutil.copy(SAMPLE, os.path.join(self.dir, "CASE.ATT"))
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def run_cli(self, *args, codeword=CODEWORD, stdin=subprocess.DEVNULL):
+        env = dict(os.environ)
+        env.pop("HALVERO_CODEWORD", None)
+        if codeword is not None:
+            env["HALVERO_CODEWORD"] = codeword
+        return subprocess.run([BINARY, *args], cwd=self.dir, env=env,
+                              stdin=stdin, capture_output=True, timeout=60)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def export_json(self):
+        r = self.run_cli("export", "CASE.ATT", "--format", "json")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return json.loads(r.stdout)
+
+    def test_csv_reads_back_as_the_tables(self):
+        r = self.run_cli("export", "CASE.ATT", "-o", "case.csv")
+        self.assertEqual((r.returncode, r.stdout, r.stderr), (0, b"", b""))
+        with open(self.path("case.csv"), newline="", encoding="utf-8") as f:
+            rows = list(csv.reader(f, strict=True))
+        # One table a section: a header row, its rows, a blank line.
+        tables = {}
+        header = None
+        for row in rows:
+            if not row:
+                header = None
+                continue
+            if row[0] == "section":
+                header = row
+                continue
+            self.assertIsNotNone(header, row)
+            self.assertEqual(len(row), len(header), row)
+            for cell in row[2:]:
+                if cell:
+                    self.assertRegex(cell, "^%s$" % AMOUNT, row)
+            tables.setdefault(row[0], []).append(
+                dict(zip(header[1:], row[1:])))
+        case = self.export_json()
+
+        children = tables["children"]
+        self.assertEqual(len(children), 9)
+        for row, want in zip(children, case["children"]):
+            self.assertEqual(row["label"], want["label"])
+            self.assertEqual(row["monthly"], cents(want["monthly"]))
+            self.assertEqual(row["annual"], cents(want["monthly"] * 12))
+            if want["work_lines"]:
+                work = tables["children work: %d %s" % (want["row"],
+                                                        want["label"])]
+                self.assertEqual(
+                    [(w["label"], w["monthly"]) for w in work],
+                    [(w["label"], cents(w["monthly"]))
+                     for w in want["work_lines"]])
+        self.assertEqual(children[8]["label"], "Children's Expenses")
+        self.assertEqual(children[8]["monthly"],
+                         cents(sum(c["monthly"] for c in case["children"])))
+
+        assets = tables["assets"]
+        self.assertEqual(len(assets), 12)
+        for owner in ("common", "his", "hers"):
+            debits = [r[owner] for r in assets[7:11]]
+            self.assertTrue(all(not d.startswith(("1", "2", "3", "4", "5",
+                                                  "6", "7", "8", "9"))
+                                for d in debits), debits)
+            net = sum(float(r[owner]) for r in assets[:11])
+            self.assertEqual(assets[11][owner], cents(net))
+            self.assertEqual(assets[11][owner],
+                             cents(case["totals"]["net_worth"][owner]))
+
+        financials = tables["financials"]
+        self.assertEqual(len(financials), 21)
+        self.assertEqual(financials[20]["label"], "Balance Remaining")
+        for party in ("his", "hers"):
+            balance = sum(f["%s_monthly" % party]
+                          for f in case["financials"])
+            self.assertEqual(financials[20]["%s monthly" % party],
+                             cents(balance))
+        self.assertIn("financials work: 1 Salary & Other Income", tables)
+
+        deductions = {d["label"]: d for d in tables["deductions"]}
+        self.assertEqual(deductions["Tax year"]["his"],
+                         cents(case["deductions"]["tax_year"]))
+        self.assertEqual(deductions["Tax year"]["hers"], "")
+        self.assertEqual(deductions["Filing status"]["hers"],
+                         cents(case["deductions"]["hers"]["filing_status"]))
+        taxes = {t["label"]: t for t in tables["tax tables"]}
+        self.assertEqual(len(taxes), 15)
+        single = case["tax_tables"]["federal"]["single"]
+        self.assertEqual(taxes["FEDERAL 1 Single"]["lowest limit"],
+                         cents(single["lowest_limit"]))
+        self.assertEqual(taxes["LOCAL Deduction per Dependent"]["lowest limit"],
+                         cents(case["tax_tables"]["local"]["per_dependent"]))
+
+    def test_export_then_import_gives_the_same_file(self):
+        r = self.run_cli("export", "CASE.ATT", "-o", "case.json")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        r = self.run_cli("import", "case.json", "-o", "BACK.ATT")
+        self.assertEqual((r.returncode, r.stderr), (0, b""))
+        with open(SAMPLE, "rb") as a, open(self.path("BACK.ATT"), "rb") as b:
+            self.assertEqual(a.read(), b.read())
+
+    def test_failures(self):
+        """Each failure: its exit status, one line naming the file, and no
+        file left in the output directory."""
+        os.mkdir(self.path("out"))
+        with open(self.path("bad.json"), "w") as f:
+            f.write('{"children": [}')
+        with open(self.path("SHORT.ATT"), "wb") as f, open(SAMPLE, "rb") as s:
+            f.write(s.read()[:500])
+        cases = [
+            (1, "halvero: CASE.ATT: wrong codeword",
+             ("export", "CASE.ATT", "-o", "out/a.csv"), "tulip"),
+            (1, "halvero: NONE.ATT: no such file",
+             ("export", "NONE.ATT", "-o", "out/a.csv"), CODEWORD),
+            (1, "halvero: SHORT.ATT: damaged or not a case file",
+             ("export", "SHORT.ATT", "-o", "out/a.json"), CODEWORD),
+            (1, "halvero: nodir/a.csv: cannot be written: its directory "
+                "does not exist",
+             ("export", "CASE.ATT", "-o", "nodir/a.csv"), CODEWORD),
+            (1, "halvero: bad.json: not valid JSON at line 1, column 15",
+             ("import", "bad.json", "-o", "out/B.ATT"), CODEWORD),
+            (2, "halvero: CASE.ATT: a codeword is needed",
+             ("export", "CASE.ATT", "--format", "csv"), None),
+            (2, "halvero: The following arguments were not expected: x --codeword",
+             ("export", "CASE.ATT", "--codeword", "x"), None),
+        ]
+        for status, message, args, codeword in cases:
+            with self.subTest(args=args):
+                r = self.run_cli(*args, codeword=codeword)
+                self.assertEqual(r.returncode, status, r.stderr)
+                err = r.stderr.decode()
+                self.assertTrue(err.startswith(message), err)
+                if status == 1:
+                    self.assertEqual(err.count("\n"), 1, err)
+                self.assertEqual(r.stdout, b"")
+                self.assertEqual(os.listdir(self.path("out")), [])
+        if os.geteuid() != 0:  # root writes into any directory
+            os.chmod(self.path("out"), 0o555)
+            r = self.run_cli("export", "CASE.ATT", "-o", "out/a.csv")
+            self.assertEqual(r.returncode, 1)
+            self.assertEqual(r.stderr, b"halvero: out/a.csv: cannot be "
+                             b"written: permission denied\n")
+            os.chmod(self.path("out"), 0o755)
+
+    def test_codeword_typed_without_echo(self):
+        with harness.PtySession(BINARY, args=(
+                "export", SAMPLE, "-o", "case.csv")) as s:
+            s.wait_output("Codeword for %s: " % SAMPLE)
+            attrs = termios.tcgetattr(s.slave)
+            self.assertFalse(attrs[3] & termios.ECHO)
+            s.send(CODEWORD.encode() + b"\n")
+            self.assertEqual(s.wait_exit(), 0, s.output())
+            self.assertNotIn(CODEWORD.encode(), s.output())
+            self.assertTrue(termios.tcgetattr(s.slave)[3] & termios.ECHO)
+
+    def test_interrupted_prompt_gives_the_echo_back(self):
+        with harness.PtySession(BINARY, args=("export", SAMPLE, "-o",
+                                              "x.csv")) as s:
+            s.wait_output("Codeword for")
+            s.send(b"Tu\x03")
+            self.assertEqual(s.wait_exit(), -2)
+            self.assertTrue(termios.tcgetattr(s.slave)[3] & termios.ECHO)
+
+    def test_codeword_never_in_ps_or_in_files(self):
+        fifo = self.path("codeword.fifo")
+        os.mkfifo(fifo)
+        env = dict(os.environ, HALVERO_CODEWORD="Secret1")
+        proc = subprocess.Popen(
+            [BINARY, "export", "CASE.ATT", "-o", "case.json",
+             "--codeword-file", fifo], cwd=self.dir, env=env,
+            stdin=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            # Opening the FIFO waits for the program to open it for reading:
+            # from then on it has started and waits for the codeword.
+            with open(fifo, "w") as f:
+                ps = subprocess.run(["ps", "-eww", "-o", "args"],
+                                    capture_output=True, text=True).stdout
+                self.assertIn("--codeword-file", ps)
+                ps_env = subprocess.run(["ps", "eww", "-p", str(proc.pid)],
+                                        capture_output=True,
+                                        text=True).stdout
+                self.assertIn(BINARY, ps_env)
+                with open("/proc/%d/environ" % proc.pid, "rb") as e:
+                    environ = e.read()
+                for text in (ps, ps_env, environ.decode("latin-1")):
+                    self.assertNotIn("Secret1", text)
+                    self.assertNotIn(CODEWORD, text)
+                f.write(CODEWORD + "\n")
+            self.assertEqual(proc.wait(timeout=60), 0, proc.stderr.read())
+        finally:
+            proc.kill()
+            proc.wait()
+            proc.stderr.close()
+        os.unlink(fifo)
+        for args in (("export", "CASE.ATT", "-o", "case.csv"),
+                     ("import", "case.json", "-o", "NEW.ATT")):
+            r = self.run_cli(*args)
+            self.assertEqual(r.returncode, 0, r.stderr)
+        for name in os.listdir(self.dir):
+            if name.upper().endswith(".ATT"):
+                continue
+            with open(self.path(name), "rb") as f:
+                content = f.read()
+            self.assertNotIn(CODEWORD.encode(), content, name)
+            self.assertNotIn(CODEWORD.lower().encode(), content.lower(), name)
+
+
+if __name__ == "__main__":
+    harness.main(globals())
