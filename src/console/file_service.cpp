@@ -286,6 +286,18 @@ std::string BackupName(const std::string& name) {
   return p.string();
 }
 
+bool MakePrivateDirectories(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return true;
+  const fs::path p(path);
+  if (p.has_parent_path() && p.parent_path() != p &&
+      !MakePrivateDirectories(p.parent_path().string())) {
+    return false;
+  }
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  return fs::is_directory(path, ec);
+}
+
 std::string AbsolutePath(const std::string& name) {
   std::error_code ec;
   const fs::path p = fs::absolute(name.empty() ? "." : name, ec);

@@ -69,6 +69,10 @@ FileError WriteFileSafely(const std::string& name, std::string_view bytes);
 // NAME.ATT's backup beside it: NAME.BAK.
 std::string BackupName(const std::string& name);
 
+// Makes `path` and its missing parents, new ones readable by the user only;
+// true when it is a directory afterwards.
+bool MakePrivateDirectories(const std::string& path);
+
 // `name` as an absolute path, without "." and ".." parts.
 std::string AbsolutePath(const std::string& name);
 

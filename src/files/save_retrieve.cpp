@@ -11,6 +11,7 @@
 #include "datascreens/financials_screen.h"
 #include "files/case_file_io.h"
 #include "files/file_names.h"
+#include "files/recovery.h"
 #include "model/screen_geometry.h"
 
 namespace halvero {
@@ -141,6 +142,7 @@ bool Save(Shared& s, const Target& t) {
   s.screen_state(kTypedOnList) = 0;
   s.case_path = AbsolutePath(t.full_name);
   s.status_line = "Saved " + s.case_path;
+  NoteStored(s, s.dir_listing(kDirCodeword));
   return true;
 }
 
@@ -216,6 +218,7 @@ bool Retrieve(Shared& s, const Target& t) {
   RecomputeRetrieved(s);
   s.case_path = AbsolutePath(t.full_name);
   s.status_line = "Retrieved " + s.case_path;
+  NoteStored(s, s.dir_listing(kDirCodeword));
   return true;
 }
 
