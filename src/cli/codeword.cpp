@@ -43,11 +43,11 @@ class EchoOff {
       termios quiet = saved_;
       quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
       quiet.c_lflag |= ICANON;
-      ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+      ::tcsetattr(STDIN_FILENO, TCSADRAIN, &quiet);
     }
   }
   ~EchoOff() {
-    if (ok_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    if (ok_) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
     ::sigaction(SIGTSTP, &old_tstp_, nullptr);
     for (std::size_t i = 0; i < kSignals; ++i) {
       ::sigaction(kEnding[i], &old_[i], nullptr);
@@ -73,12 +73,14 @@ class EchoOff {
 // One line typed on the terminal without echo; false when the input ended
 // or a signal came first.
 bool ReadHidden(const std::string& prompt, std::string* line) {
-  std::fputs(prompt.c_str(), stderr);
-  std::fflush(stderr);
   line->clear();
   bool done = false;
   {
+    // Echo goes off before the prompt shows, so nothing typed after it is
+    // ever echoed.
     EchoOff quiet;
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
     for (;;) {
       char ch = 0;
       const ssize_t n = ::read(STDIN_FILENO, &ch, 1);

@@ -83,6 +83,25 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
                    "Read the new file's codeword from the first line of FILE")
       ->type_name("FILE");
 
+  ReportOptions report_options;
+  CLI::App* report_command = app.add_subcommand(
+      "report", "Print the summary or the detailed report of a case");
+  report_command->add_option("case", report_options.case_path, "The case file")
+      ->required()
+      ->type_name("CASE.ATT");
+  report_command->add_flag("--detailed", report_options.detailed,
+                           "The detailed report (every WORK line, the "
+                           "deductions and the tax tables)");
+  report_command
+      ->add_option("-o,--output", report_options.output,
+                   "Write the report to FILE.txt or FILE.pdf instead of "
+                   "standard output")
+      ->type_name("FILE");
+  report_command
+      ->add_option("--codeword-file", report_options.codeword_file,
+                   kCodewordFileHelp)
+      ->type_name("FILE");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -91,6 +110,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
   }
 
   CommandIo io{out, err, environment_codeword};
+  if (report_command->parsed()) return RunReport(report_options, io);
   if (export_command->parsed()) return RunExport(export_options, io);
   if (import_command->parsed()) return RunImport(import_options, io);
   return full_screen(printer);

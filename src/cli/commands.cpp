@@ -11,6 +11,7 @@
 #include "cli/codeword.h"
 #include "console/file_service.h"
 #include "files/case_file_io.h"
+#include "reports/report_text.h"
 #include "workscreens/tax_estimate.h"
 
 namespace halvero {
@@ -132,6 +133,38 @@ bool IsProtectedName(const std::string& path) {
   return stem == "example" || stem == "sample";
 }
 
+// The case named in `case_path`, loaded under its codeword; the exit status
+// when it cannot be.
+std::optional<int> LoadForCommand(CommandIo& io, const std::string& case_path,
+                                  const std::string& codeword_file,
+                                  CaseFile* stored, CaseFile* recomputed) {
+  const std::string missing = MissingReason(case_path);
+  if (!missing.empty()) return Fail(io, case_path + ": " + missing);
+  std::string codeword;
+  if (auto status = Codeword(io, codeword_file, case_path, false, &codeword)) {
+    return status;
+  }
+  std::string err;
+  if (!LoadCase(case_path, codeword, stored, recomputed, &err)) {
+    return Fail(io, err);
+  }
+  return std::nullopt;
+}
+
+// The report as a text file holds it: Unix line ends, form feeds kept.
+std::string ReportFileText(const std::string& printer_bytes) {
+  std::string text;
+  text.reserve(printer_bytes.size());
+  for (std::size_t i = 0; i < printer_bytes.size(); ++i) {
+    if (printer_bytes[i] == '\r' && i + 1 < printer_bytes.size() &&
+        printer_bytes[i + 1] == '\n') {
+      continue;
+    }
+    text.push_back(printer_bytes[i]);
+  }
+  return text;
+}
+
 }  // namespace
 
 bool LoadCase(const std::string& path, const std::string& codeword,
@@ -190,22 +223,34 @@ int RunExport(const ExportOptions& options, CommandIo& io) {
                   kExitUsage);
     }
   }
-  const std::string missing = MissingReason(options.case_path);
-  if (!missing.empty()) return Fail(io, options.case_path + ": " + missing);
-  std::string codeword;
-  if (auto status = Codeword(io, options.codeword_file, options.case_path,
-                             false, &codeword)) {
-    return *status;
-  }
   CaseFile stored, recomputed;
-  std::string err;
-  if (!LoadCase(options.case_path, codeword, &stored, &recomputed, &err)) {
-    return Fail(io, err);
+  if (auto status = LoadForCommand(io, options.case_path, options.codeword_file,
+                                   &stored, &recomputed)) {
+    return *status;
   }
   const std::string text = format == "csv"
                                ? CaseToCsv(recomputed)
                                : CaseToJson(stored, recomputed).dump(2) + "\n";
   return Deliver(io, options.output, text);
+}
+
+int RunReport(const ReportOptions& options, CommandIo& io) {
+  const std::string ext = Extension(options.output);
+  if (!options.output.empty() && ext != ".txt") {
+    return Fail(io,
+                options.output +
+                    ": a report is written as FILE.txt or "
+                    "FILE.pdf",
+                kExitUsage);
+  }
+  CaseFile stored, recomputed;
+  if (auto status = LoadForCommand(io, options.case_path, options.codeword_file,
+                                   &stored, &recomputed)) {
+    return *status;
+  }
+  const std::string bytes =
+      options.detailed ? DetailedReport(recomputed) : SummaryReport(recomputed);
+  return Deliver(io, options.output, ReportFileText(bytes));
 }
 
 int RunImport(const ImportOptions& options, CommandIo& io) {

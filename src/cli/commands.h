@@ -41,6 +41,15 @@ struct ImportOptions {
 };
 int RunImport(const ImportOptions& options, CommandIo& io);
 
+struct ReportOptions {
+  std::string case_path;
+  bool detailed = false;
+  std::string output;   // FILE.txt or FILE.pdf; "" for standard output
+  std::string printer;  // a destination as for the full screen; "" for none
+  std::string codeword_file;
+};
+int RunReport(const ReportOptions& options, CommandIo& io);
+
 // A case file as RETRIEVE leaves it: `stored` holds the file's cells as
 // read, `recomputed` the same case with the DATA screens' totals and signs
 // rebuilt. False with `err` ("file: reason") when it cannot be read.

@@ -15,6 +15,7 @@
 #include "cli/case_json.h"
 #include "files/case_file_io.h"
 #include "files/files_test_support.h"
+#include "reports/report_test_support.h"
 
 namespace halvero {
 namespace {
@@ -333,6 +334,37 @@ TEST_F(CommandsTest, LoadedCaseIsRecomputedLikeRetrieve) {
   EXPECT_FALSE(recomputed.Retrieving());
   EXPECT_EQ(recomputed.financials_labels(kBalanceRow, kDataLine),
             "     Balance Remaining ");
+}
+
+// The report of SAMPLE.ATT read from disk is the golden text the reports
+// are checked against, on standard output and in a text file alike.
+TEST_F(CommandsTest, ReportOfTheSampleIsTheGoldenText) {
+  fs::copy_file(kSample, dir_ / "CASE.ATT");
+  for (const bool detailed : {false, true}) {
+    SCOPED_TRACE(detailed ? "detailed" : "summary");
+    const std::string golden = ReadBytes(
+        GoldenPath(detailed ? "sample-detailed.txt" : "sample-summary.txt"));
+    ASSERT_GT(golden.size(), 1000u);
+    ReportOptions o;
+    o.case_path = "CASE.ATT";
+    o.detailed = detailed;
+    ASSERT_EQ(RunReport(o, Io("TuLiP")), kExitOk) << err_.str();
+    EXPECT_TRUE(out_.str() == golden);
+    o.output = "out.txt";
+    ASSERT_EQ(RunReport(o, Io("TuLiP")), kExitOk) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_TRUE(ReadBytes(dir_ / "out.txt") == golden);
+  }
+  ReportOptions o;
+  o.case_path = "CASE.ATT";
+  o.output = "out.doc";
+  EXPECT_EQ(RunReport(o, Io("TuLiP")), kExitUsage);
+  EXPECT_EQ(err_.str(),
+            "halvero: out.doc: a report is written as FILE.txt or FILE.pdf\n");
+  o.output = "";
+  EXPECT_EQ(RunReport(o, Io("tulip")), kExitFailed);
+  EXPECT_EQ(err_.str(), "halvero: CASE.ATT: wrong codeword\n");
+  EXPECT_EQ(out_.str(), "");
 }
 
 TEST(CaseCsvTest, CellsAndAmounts) {

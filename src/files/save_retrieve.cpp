@@ -1,5 +1,6 @@
 #include "files/save_retrieve.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 

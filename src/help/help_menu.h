@@ -1,12 +1,29 @@
-// The help menu and its help screens.
+// The help reached with F1 on every grid screen and with HELP SCREEN in the
+// main menu: the KEYS & BUTTONS panel, the help menu beside it and the page
+// chosen there. The page routine is shared with the tutorial.
 #ifndef HALVERO_HELP_HELP_MENU_H_
 #define HALVERO_HELP_HELP_MENU_H_
 
+#include "console/console.h"
 #include "model/shared.h"
 
 namespace halvero {
 
+// Draws the panel, runs the help menu and shows the chosen page until a key
+// or the right button. Overwrites MenuText and the box settings; returns with
+// the pointer shown and colours 7 on 1. The caller redraws what was under it.
 void HelpMenu(Shared& s);
+
+// Draws one page from MenuText lines 1 to n: top row MenuBoxGeometry(1),
+// width MenuBoxGeometry(2) (centred), title colours MenuBoxColours(1, 2),
+// body colours (3, 4), n = MenuBoxColours(7); lines before
+// MenuBoxColours(8) and line n are in title colours. Shadows right and below.
+void HelpPage(Shared& s);
+
+// Waits for any key or the right button (then for its release). The left
+// button is taken off the queue and ignored, so a click cannot close a page
+// by accident or leave the wait spinning.
+void WaitForDismiss(Console& con);
 
 }  // namespace halvero
 

@@ -1,8 +1,69 @@
 #include "reports/print_reports.h"
 
-namespace halvero {
+#include <memory>
+#include <string>
 
-// Not built yet: returns to the caller at once.
-void PrintReports(Shared&) {}
+#include "console/printer_sink.h"
+#include "help/error_screen.h"
+#include "help/popup_menu.h"
+#include "reports/report_files.h"
+
+namespace halvero {
+namespace {
+
+constexpr const char* kPrintMenuLines[] = {
+    "     PRINT-OUTS AVAILABLE     ",
+    " **************************** ",
+    " SUMMARY REPORT- 1 page ",
+    " DETAILED REPORT ",
+    " EXIT TO PROGRAM ",
+};
+constexpr int kPrintMenuGeometry[4] = {3, 5, 9, 37};
+constexpr int kPrintMenuColours[8] = {4, 4, 15, 4, 0, 7, 5, 3};
+constexpr int kChoiceSummary = 3;
+constexpr int kChoiceDetailed = 4;
+
+constexpr char kWrittenTo[] = "Report written to ";
+constexpr char kSentTo[] = "Report sent to ";
+constexpr char kNotPrinted[] = "Report not printed: ";
+
+void ShowPrintMenu(Shared& s) {
+  s.menu_text.Fill("");
+  for (int i = 0; i < 5; ++i) s.menu_text(i + 1) = kPrintMenuLines[i];
+  for (int i = 0; i < 4; ++i)
+    s.menu_box_geometry(i + 1) = kPrintMenuGeometry[i];
+  for (int i = 0; i < 8; ++i) s.menu_box_colours(i + 1) = kPrintMenuColours[i];
+  PopupMenu(s, kPopupPrintMenu);
+}
+
+// Sends the report step by step. A failed step shows the error screen and,
+// after a key, is tried again, so the report goes on from where it stopped;
+// Esc there gives the report up.
+void PrintReport(Shared& s, ReportKind kind) {
+  const PrintJob job = MakeReportJob(s.case_file, kind, s.case_path);
+  std::unique_ptr<PrinterSink> sink = MakePrinterSink(s.printer, job);
+  while (!sink->Done()) {
+    // F3 and F9 pressed while printing act between two steps.
+    s.console.ServiceHotKeys();
+    const PrinterStatus status = sink->Step();
+    if (status.ok()) continue;
+    if (!ErrorScreen(s.console, status.failure)) {
+      sink->Abandon();
+      s.status_line = kNotPrinted + status.reason;
+      return;
+    }
+  }
+  s.status_line = (s.printer.empty() ? kWrittenTo : kSentTo) + sink->Where();
+}
+
+}  // namespace
+
+void PrintReports(Shared& s) {
+  ShowPrintMenu(s);
+  const int choice = static_cast<int>(s.menu_choice);
+  if (choice == kChoiceSummary) PrintReport(s, ReportKind::kSummary);
+  if (choice == kChoiceDetailed) PrintReport(s, ReportKind::kDetailed);
+  s.console.MouseShow();
+}
 
 }  // namespace halvero

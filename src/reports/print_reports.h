@@ -1,4 +1,6 @@
-// The print menu and the printed reports.
+// The print menu: PRINT REPORT's popup over the main menu, and the chosen
+// report sent where the reports go (Shared::printer), with the error screen
+// for a printer that fails on the way.
 #ifndef HALVERO_REPORTS_PRINT_REPORTS_H_
 #define HALVERO_REPORTS_PRINT_REPORTS_H_
 
@@ -6,6 +8,10 @@
 
 namespace halvero {
 
+// Called by the main menu after the work-line counts are brought up to
+// date. SUMMARY and DETAILED print; EXIT TO PROGRAM, Esc, PgDn and the right
+// button print nothing. Where the report went, or why it was not printed,
+// is left in Shared::status_line. The case is not changed.
 void PrintReports(Shared& s);
 
 }  // namespace halvero

@@ -137,6 +137,16 @@ class CliTest(unittest.TestCase):
         with open(SAMPLE, "rb") as a, open(self.path("BACK.ATT"), "rb") as b:
             self.assertEqual(a.read(), b.read())
 
+    def test_report_is_the_golden_text(self):
+        for args, golden in ((), "sample-summary.txt"), (("--detailed",),
+                                                          "sample-detailed.txt"):
+            with self.subTest(golden=golden):
+                r = self.run_cli("report", "CASE.ATT", *args)
+                self.assertEqual((r.returncode, r.stderr), (0, b""))
+                with open(os.path.join(SOURCE_DIR, "tests", "golden",
+                                       golden), "rb") as f:
+                    self.assertEqual(r.stdout, f.read())
+
     def test_failures(self):
         """Each failure: its exit status, one line naming the file, and no
         file left in the output directory."""
@@ -190,6 +200,27 @@ class CliTest(unittest.TestCase):
             self.assertEqual(s.wait_exit(), 0, s.output())
             self.assertNotIn(CODEWORD.encode(), s.output())
             self.assertTrue(termios.tcgetattr(s.slave)[3] & termios.ECHO)
+
+    def test_import_asks_for_the_new_codeword_twice(self):
+        r = self.run_cli("export", "CASE.ATT", "-o", "case.json")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        case_json = self.path("case.json")
+        for second, status in (("TuLiX", 1), (CODEWORD, 0)):
+            with self.subTest(second=second):
+                with harness.PtySession(BINARY, args=(
+                        "import", case_json, "-o", self.path("NEW.ATT"))) as s:
+                    s.wait_output("Codeword for")
+                    s.send(CODEWORD.encode() + b"\n")
+                    s.wait_output("The same codeword again: ")
+                    s.send(second.encode() + b"\n")
+                    self.assertEqual(s.wait_exit(), status, s.output())
+                    self.assertNotIn(b"TuLi", s.output())
+                if status:
+                    self.assertFalse(os.path.exists(self.path("NEW.ATT")))
+                    self.assertIn(b"the two codewords typed differ",
+                                  s.output())
+        with open(SAMPLE, "rb") as a, open(self.path("NEW.ATT"), "rb") as b:
+            self.assertEqual(a.read(), b.read())
 
     def test_interrupted_prompt_gives_the_echo_back(self):
         with harness.PtySession(BINARY, args=("export", SAMPLE, "-o",

@@ -1,0 +1,290 @@
+// Reports through a real CUPS server: the test starts its own cupsd on a
+// loopback port with a private configuration and a raw queue whose backend
+// stores each job's bytes in a file.
+#include <arpa/inet.h>
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "console/printer_sink.h"
+#include "reports/report_test_support.h"
+#include "reports/report_text.h"
+
+namespace halvero {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kCupsd[] = "/usr/sbin/cupsd";
+constexpr char kCupsLib[] = "/usr/lib/cups";
+constexpr char kQueue[] = "HALVERO_TEST";
+
+constexpr char kCaptureBackend[] =
+    "#!/bin/sh\n"
+    "# Lists itself when asked; else stores the job in DEVICE_URI's path\n"
+    "# with the job number appended.\n"
+    "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Capture\"'; "
+    "exit 0; fi\n"
+    "out=\"${DEVICE_URI#capture:}.job$1\"\n"
+    "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > "
+    "\"$out.part\"; fi\n"
+    "mv \"$out.part\" \"$out\"\n";
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A command of the test (lpadmin, cupsaccept, ...) and its output.
+std::string Command(const std::string& command, int* status = nullptr) {
+  std::string out;
+  FILE* f = ::popen((command + " 2>&1").c_str(), "r");
+  if (f == nullptr) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  const int st = ::pclose(f);
+  if (status != nullptr) *status = st;
+  return out;
+}
+
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+bool Answers(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return ok;
+}
+
+void UseServer(const std::string& server) {
+  ::setenv("CUPS_SERVER", server.c_str(), 1);
+  cupsSetServer(nullptr);  // forget the server libcups looked up before
+}
+
+class CupsPrinterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!fs::exists(kCupsd)) return;  // each test skips
+    std::string templ =
+        (fs::temp_directory_path() / "halvero-cups-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    dir_ = new fs::path(templ);
+    const fs::path& d = *dir_;
+    // The scheduler runs jobs as lp: it must reach the directory and write
+    // the captured jobs.
+    fs::permissions(d, fs::perms::owner_all | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read |
+                           fs::perms::others_exec);
+    for (const char* sub :
+         {"bin/backend", "spool", "tmp", "cache", "state", "logs", "out"}) {
+      fs::create_directories(d / sub);
+    }
+    for (const char* sub : {"tmp", "out"}) {
+      ::chmod((d / sub).c_str(), 01777);
+    }
+    for (const auto& e : fs::directory_iterator(kCupsLib)) {
+      if (e.path().filename() != "backend") {
+        fs::create_symlink(e.path(), d / "bin" / e.path().filename());
+      }
+    }
+    std::ofstream(d / "bin/backend/capture") << kCaptureBackend;
+    ::chmod((d / "bin/backend/capture").c_str(), 0755);
+
+    port_ = FreePort();
+    std::ofstream(d / "cupsd.conf")
+        << "Listen 127.0.0.1:" << port_ << "\n"
+        << "LogLevel info\nWebInterface No\nBrowsing Off\n"
+           "DefaultAuthType None\n"
+           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+           "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+           "    Allow all\n  </Limit>\n</Policy>\n";
+    std::ofstream files(d / "cups-files.conf");
+    // cupsd will not run jobs as root.
+    if (::geteuid() == 0) files << "User lp\n";
+    files << "ServerRoot " << d.string() << "\n"
+          << "ServerBin " << (d / "bin").string() << "\n"
+          << "RequestRoot " << (d / "spool").string() << "\n"
+          << "TempDir " << (d / "tmp").string() << "\n"
+          << "CacheDir " << (d / "cache").string() << "\n"
+          << "StateDir " << (d / "state").string() << "\n"
+          << "ErrorLog " << (d / "logs/error_log").string() << "\n"
+          << "AccessLog " << (d / "logs/access_log").string() << "\n"
+          << "PageLog " << (d / "logs/page_log").string() << "\n";
+    files.close();
+
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const std::string out = (d / "logs/stdout").string();
+      std::freopen(out.c_str(), "w", stdout);
+      std::freopen(out.c_str(), "a", stderr);
+      const std::string c = (d / "cupsd.conf").string();
+      const std::string s = (d / "cups-files.conf").string();
+      ::execl(kCupsd, kCupsd, "-f", "-c", c.c_str(), "-s", s.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Started when it answers on its port; a scheduler that exits fails
+    // the suite with its own words.
+    for (int i = 0; i < 600 && !Answers(port_); ++i) {
+      int status;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        FAIL() << "cupsd did not start:\n"
+               << ReadFile(d / "logs/stdout") << ReadFile(d / "logs/error_log");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(Answers(port_))
+        << "cupsd does not answer on port " << port_ << "\n"
+        << ReadFile(d / "logs/error_log");
+    server_ = "127.0.0.1:" + std::to_string(port_);
+    UseServer(server_);
+    int status = 0;
+    const std::string out =
+        Command("lpadmin -h " + server_ + " -p " + kQueue +
+                    " -E -v capture:" + (d / "out/job").string() + " -m raw",
+                &status);
+    ASSERT_EQ(status, 0) << out;
+  }
+
+  static void TearDownTestSuite() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+    if (dir_ != nullptr) {
+      std::error_code ec;
+      fs::remove_all(*dir_, ec);
+      delete dir_;
+      dir_ = nullptr;
+    }
+    ::unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+  }
+
+  void SetUp() override {
+    if (!fs::exists(kCupsd)) {
+      GTEST_SKIP() << kCupsd << " is not installed (Debian's cups-daemon)";
+    }
+    ASSERT_GT(pid_, 0) << "the test's cupsd is not running";
+    UseServer(server_);
+  }
+
+  // Waits for the backend to store job `id` and returns its bytes.
+  static std::string CapturedJob(int id) {
+    const fs::path p = *dir_ / ("out/job.job" + std::to_string(id));
+    for (int i = 0; i < 1200 && !fs::exists(p); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(fs::exists(p)) << "job " << id << " never reached the backend\n"
+                               << ReadFile(*dir_ / "logs/error_log");
+    return ReadFile(p);
+  }
+  static std::size_t JobFiles() {
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(*dir_ / "out")) {
+      n += e.path().extension() != ".part";
+    }
+    return n;
+  }
+  static int JobNumber(const PrinterSink& sink) {
+    const std::string where = sink.Where();
+    const std::size_t at = where.rfind("job ");
+    return at == std::string::npos ? 0 : std::stoi(where.substr(at + 4));
+  }
+
+  static fs::path* dir_;
+  static pid_t pid_;
+  static int port_;
+  static std::string server_;
+};
+
+fs::path* CupsPrinterTest::dir_ = nullptr;
+pid_t CupsPrinterTest::pid_ = -1;
+int CupsPrinterTest::port_ = 0;
+std::string CupsPrinterTest::server_;
+
+TEST_F(CupsPrinterTest, BothReportsArriveAsTheirPrinterBytes) {
+  const CaseFile sample = SampleCase();
+  for (const std::string& bytes :
+       {SummaryReport(sample), DetailedReport(sample)}) {
+    std::unique_ptr<PrinterSink> sink = MakePrinterSink(
+        std::string("cups:") + kQueue, {"HALVERO test", bytes, ""});
+    const PrinterStatus s = PrintWithoutRetry(*sink);
+    ASSERT_TRUE(s.ok()) << s.reason;
+    const int job = JobNumber(*sink);
+    ASSERT_GT(job, 0) << sink->Where();
+    EXPECT_EQ(CapturedJob(job), bytes);
+  }
+}
+
+TEST_F(CupsPrinterTest, RejectingQueueIsOffLineUntilAcceptedThenPrintsOnce) {
+  const std::string bytes = SummaryReport(SampleCase());
+  const std::size_t before = JobFiles();
+  int status = 0;
+  ASSERT_EQ(
+      (Command("cupsreject -h " + server_ + " " + kQueue, &status), status), 0);
+  std::unique_ptr<PrinterSink> sink = MakePrinterSink(
+      std::string("cups:") + kQueue, {"HALVERO test", bytes, ""});
+  PrinterStatus s;
+  while (!sink->Done() && (s = sink->Step()).ok()) {
+  }
+  EXPECT_FALSE(sink->Done());
+  EXPECT_EQ(s.failure, kPrinterFault) << s.reason;
+
+  ASSERT_EQ(
+      (Command("cupsaccept -h " + server_ + " " + kQueue, &status), status), 0);
+  while (!sink->Done()) ASSERT_TRUE(sink->Step().ok());
+  const int job = JobNumber(*sink);
+  EXPECT_EQ(CapturedJob(job), bytes);
+  // One job file more than before: the refused attempt printed nothing.
+  EXPECT_EQ(JobFiles(), before + 1);
+}
+
+TEST_F(CupsPrinterTest, MissingQueueAndSilentServerAreOffLine) {
+  std::unique_ptr<PrinterSink> sink =
+      MakePrinterSink("cups:NO_SUCH_QUEUE", {"HALVERO test", "x\r\n", ""});
+  PrinterStatus s = PrintWithoutRetry(*sink);
+  EXPECT_TRUE(s.OffLine()) << s.failure << " " << s.reason;
+  EXPECT_NE(s.reason.find("NO_SUCH_QUEUE"), std::string::npos);
+
+  UseServer("127.0.0.1:" + std::to_string(FreePort()));
+  sink = MakePrinterSink(std::string("cups:") + kQueue, {"t", "x\r\n", ""});
+  s = PrintWithoutRetry(*sink);
+  EXPECT_TRUE(s.OffLine()) << s.failure << " " << s.reason;
+}
+
+}  // namespace
+}  // namespace halvero

@@ -1,0 +1,73 @@
+// Where a report's printer bytes go: a text file and a PDF (the default), a
+// CUPS queue through libcups, or a device path. Delivery runs in steps so
+// that a failed step can be tried again after the user has seen the error
+// screen and fixed the printer: the report goes on from where it stopped,
+// nothing sent twice or skipped. No shell or other process is started.
+#ifndef HALVERO_CONSOLE_PRINTER_SINK_H_
+#define HALVERO_CONSOLE_PRINTER_SINK_H_
+
+#include <memory>
+#include <string>
+
+namespace halvero {
+
+// Printer failure numbers: the printer did not answer in time, a device
+// fault, out of paper; anything else has another number.
+constexpr int kPrinterTimeout = 24;
+constexpr int kPrinterFault = 25;
+constexpr int kPrinterOutOfPaper = 27;
+constexpr int kPrinterOtherFailure = 99;
+
+struct PrinterStatus {
+  int failure = 0;     // 0 when the step went well
+  std::string reason;  // the system's own words, for the user
+
+  bool ok() const { return failure == 0; }
+  // Off line, busy, stopped, not there: the user can fix it and go on.
+  bool OffLine() const {
+    return failure == kPrinterTimeout || failure == kPrinterFault ||
+           failure == kPrinterOutOfPaper;
+  }
+};
+
+// A failed system call of a printer device: `path` names it in the reason.
+// ENXIO, ENODEV, EIO, EBUSY, EPIPE and a missing device are device faults;
+// EAGAIN, ETIMEDOUT and ECONNREFUSED a printer that did not answer; anything
+// else (no permission, disk full) is another failure.
+PrinterStatus DeviceFailure(int err, const std::string& path);
+// The same for a report file: a missing directory is not a printer fault.
+PrinterStatus FileFailure(int err, const std::string& path);
+
+struct PrintJob {
+  std::string title;  // the document's name in a queue and in the PDF
+  std::string bytes;  // exactly what the line printer receives
+  // Report files: the path without ".txt"/".pdf" ("/home/a/SMITH-summary").
+  std::string file_base;
+};
+
+class PrinterSink {
+ public:
+  virtual ~PrinterSink() = default;
+  // Performs the next step of the delivery. After a failure the same step
+  // is performed again by the next call.
+  virtual PrinterStatus Step() = 0;
+  virtual bool Done() const = 0;
+  // Gives the report up: what was begun is taken back (temporary files
+  // removed, an unfinished CUPS job cancelled); nothing is left under the
+  // final file name.
+  virtual void Abandon() = 0;
+  // Where the report went (or goes), in words for the status line.
+  virtual std::string Where() const = 0;
+};
+
+// "" (a text file and a PDF at job.file_base), "cups" (the default
+// destination), "cups:QUEUE", or a device path.
+std::unique_ptr<PrinterSink> MakePrinterSink(const std::string& destination,
+                                             const PrintJob& job);
+
+// Runs every step; at the first failure gives the report up and returns it.
+PrinterStatus PrintWithoutRetry(PrinterSink& sink);
+
+}  // namespace halvero
+
+#endif  // HALVERO_CONSOLE_PRINTER_SINK_H_

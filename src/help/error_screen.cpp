@@ -1,0 +1,51 @@
+#include "help/error_screen.h"
+
+#include <string>
+
+#include "console/keys.h"
+
+namespace halvero {
+namespace {
+
+constexpr int kRow = 21;
+constexpr int kColumn = 50;
+constexpr int kWidth = 29;
+
+constexpr char kOffLine1[] = " Check if printer is on line ";
+constexpr char kOffLine2[] = " or out of paper, then ...   ";
+constexpr char kOther1[] = " This error not programmed   ";
+constexpr char kOther2[] = " You will have to start over ";
+constexpr char kPressAnyKey[] = " Press any key to continue   ";
+
+bool PrinterCondition(int failure) {
+  return failure == 24 || failure == 25 || failure == 27;
+}
+
+// The main menu's cyan comes back under the message.
+void ClearMessage(Console& con) {
+  for (int row = kRow; row < kRow + 3; ++row) {
+    con.WriteAt(row, kColumn, 3, 3, std::string(kWidth, ' '));
+  }
+}
+
+}  // namespace
+
+bool ErrorScreen(Console& con, int failure) {
+  const bool printer = PrinterCondition(failure);
+  con.MouseHide();
+  con.WriteAt(kRow, kColumn, 15, 4, printer ? kOffLine1 : kOther1);
+  con.WriteAt(kRow + 1, kColumn, 15, 4, printer ? kOffLine2 : kOther2);
+  con.WriteAt(kRow + 2, kColumn, 31, 4, kPressAnyKey);
+  if (!printer) con.SetColours(7, 1);
+  con.MouseShow();
+  const std::string key = con.WaitKey();
+  const bool give_up = key.size() == 1 && key[0] == kKeyEsc;
+  if (printer || give_up) {
+    con.MouseHide();
+    ClearMessage(con);
+    con.MouseShow();
+  }
+  return !give_up;
+}
+
+}  // namespace halvero

@@ -1,0 +1,41 @@
+// Making a report and sending it where the reports go, without a screen:
+// the print menu uses these, and so does the command line.
+#ifndef HALVERO_REPORTS_REPORT_FILES_H_
+#define HALVERO_REPORTS_REPORT_FILES_H_
+
+#include <string>
+
+#include "console/printer_sink.h"
+#include "model/case_file.h"
+
+namespace halvero {
+
+enum class ReportKind { kSummary, kDetailed };
+
+// The report's file name without extension: "SMITH-summary" for the case
+// file /anywhere/SMITH.ATT, "halvero-detailed" when no case file was saved
+// or retrieved (`case_path` empty).
+std::string ReportFileStem(const std::string& case_path, ReportKind kind);
+
+// The printer text of the report, its title, and its files' base path in
+// `dir` ("" is the current directory; the base path is made absolute so the
+// user is told exactly where the files are).
+PrintJob MakeReportJob(const CaseFile& c, ReportKind kind,
+                       const std::string& case_path,
+                       const std::string& dir = "");
+
+// Writes job.file_base + ".txt" (Unix line ends, form feeds kept) and
+// ".pdf", each whole or not at all. False with `err` saying why; `where`
+// names both files.
+bool WriteReportFiles(const PrintJob& job, std::string* where,
+                      std::string* err);
+
+// Sends the job to `destination` ("" files, "cups", "cups:QUEUE" or a
+// device path) in one go, without retrying; a failure is returned and
+// nothing is left half done. `where` says where it went.
+PrinterStatus DeliverReport(const std::string& destination, const PrintJob& job,
+                            std::string* where);
+
+}  // namespace halvero
+
+#endif  // HALVERO_REPORTS_REPORT_FILES_H_
