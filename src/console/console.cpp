@@ -263,12 +263,6 @@ void Console::MouseCall(int& m1, int& m2, int& m3, int& m4) {
       break;
     case 3: {  // status
       mouse_asked_ = true;
-      // A key typed while a button is held means its release was lost (a
-      // terminal that sends presses only): the button counts as released,
-      // so a wait for the release cannot shut out the keyboard.
-      if ((left_down_ || right_down_) && !keys_.empty()) {
-        left_down_ = right_down_ = false;
-      }
       if (mouse_events_.empty()) {
         PumpOne(left_down_ || right_down_ ? kHeldButtonWaitMs : 0);
       }
