@@ -85,7 +85,9 @@ class ReportsTest(unittest.TestCase):
         with harness.TmuxSession(BINARY, env={"HALVERO_PRINTER": ""}) as s:
             retrieve_sample(s)
             print_report(s, "s")
-            s.wait_for(MAIN_MENU)
+            rows = s.wait_for(MAIN_MENU)
+            # Row 24 says where the report went (a long path shows its end).
+            self.assertIn("SAMPLE-summary.pdf", rows[23])
             text = os.path.join(s.directory, "SAMPLE-summary.txt")
             pdf = os.path.join(s.directory, "SAMPLE-summary.pdf")
             wait_until(lambda: os.path.exists(pdf), pdf)
@@ -125,7 +127,8 @@ class ReportsTest(unittest.TestCase):
                             pass
                         return len(got) >= len(want)
                     wait_until(read_all, "the report on the device")
-                    s.wait_for(MAIN_MENU)
+                    rows = s.wait_for(MAIN_MENU)
+                    self.assertIn("lp0", rows[23])
                     time.sleep(0.2)
                     try:
                         got += os.read(reader, 65536)
@@ -149,6 +152,9 @@ class ReportsTest(unittest.TestCase):
             s.press("Esc")
             rows = s.wait_for(MAIN_MENU)
             self.assertNotIn(NOT_PROGRAMMED, "\n".join(rows))
+            # Why the report was not printed, in the system's words.
+            self.assertIn("Report not printed: /dev/full: No space left on "
+                          "device", rows[23])
             end_with_f9(self, s)
 
 
