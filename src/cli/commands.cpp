@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -10,8 +11,10 @@
 #include "cli/case_json.h"
 #include "cli/codeword.h"
 #include "console/file_service.h"
+#include "console/pdf_report.h"
+#include "console/printer_text.h"
 #include "files/case_file_io.h"
-#include "reports/report_text.h"
+#include "reports/report_files.h"
 #include "workscreens/tax_estimate.h"
 
 namespace halvero {
@@ -151,20 +154,6 @@ std::optional<int> LoadForCommand(CommandIo& io, const std::string& case_path,
   return std::nullopt;
 }
 
-// The report as a text file holds it: Unix line ends, form feeds kept.
-std::string ReportFileText(const std::string& printer_bytes) {
-  std::string text;
-  text.reserve(printer_bytes.size());
-  for (std::size_t i = 0; i < printer_bytes.size(); ++i) {
-    if (printer_bytes[i] == '\r' && i + 1 < printer_bytes.size() &&
-        printer_bytes[i + 1] == '\n') {
-      continue;
-    }
-    text.push_back(printer_bytes[i]);
-  }
-  return text;
-}
-
 }  // namespace
 
 bool LoadCase(const std::string& path, const std::string& codeword,
@@ -236,7 +225,7 @@ int RunExport(const ExportOptions& options, CommandIo& io) {
 
 int RunReport(const ReportOptions& options, CommandIo& io) {
   const std::string ext = Extension(options.output);
-  if (!options.output.empty() && ext != ".txt") {
+  if (!options.output.empty() && ext != ".txt" && ext != ".pdf") {
     return Fail(io,
                 options.output +
                     ": a report is written as FILE.txt or "
@@ -248,9 +237,32 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
                                    &stored, &recomputed)) {
     return *status;
   }
-  const std::string bytes =
-      options.detailed ? DetailedReport(recomputed) : SummaryReport(recomputed);
-  return Deliver(io, options.output, ReportFileText(bytes));
+  const PrintJob job = MakeReportJob(
+      recomputed,
+      options.detailed ? ReportKind::kDetailed : ReportKind::kSummary,
+      options.case_path);
+  if (!options.printer.empty()) {
+    std::string where;
+    const PrinterStatus status = DeliverReport(options.printer, job, &where);
+    if (!status.ok()) {
+      // A device's reason names it already.
+      const bool named = status.reason.find(options.printer) == 0;
+      return Fail(
+          io, named ? status.reason : options.printer + ": " + status.reason);
+    }
+    return kExitOk;
+  }
+  if (ext == ".pdf") {
+    // As the print menu makes it.
+    const PdfInfo info{job.title, std::string("HALVERO ") + HALVERO_VERSION,
+                       std::time(nullptr)};
+    std::string pdf, err;
+    if (!PdfFromPrinterText(job.bytes, info, &pdf, &err)) {
+      return Fail(io, options.output + ": " + err);
+    }
+    return Deliver(io, options.output, pdf);
+  }
+  return Deliver(io, options.output, UnixLineEnds(job.bytes));
 }
 
 int RunImport(const ImportOptions& options, CommandIo& io) {
