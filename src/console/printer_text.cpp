@@ -10,10 +10,14 @@ void PrinterText::EndLine() {
 }
 
 void PrinterText::Write(std::string_view text) {
-  for (char ch : text) {
+  while (!text.empty()) {
     if (column_ > kPrinterColumns) EndLine();
-    bytes_ += ch;
-    ++column_;
+    const std::size_t room =
+        static_cast<std::size_t>(kPrinterColumns + 1 - column_);
+    const std::size_t n = std::min(room, text.size());
+    bytes_.append(text.substr(0, n));
+    column_ += static_cast<int>(n);
+    text.remove_prefix(n);
   }
 }
 

@@ -6,6 +6,7 @@
 #ifndef HALVERO_CONSOLE_PRINTER_TEXT_H_
 #define HALVERO_CONSOLE_PRINTER_TEXT_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ class PrinterText {
   // Character 12 and a line end.
   void FormFeed();
 
+  void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   int column() const { return column_; }
   const std::string& bytes() const { return bytes_; }
   std::string Take() { return std::move(bytes_); }

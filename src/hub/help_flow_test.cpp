@@ -104,6 +104,19 @@ TEST(HelpFlowTest, F1OnTheDeductionWorkScreen) {
       "2", "The DEDUCTION WORK screen allows");
 }
 
+TEST(HelpFlowTest, HelpScreenFromTheMainMenuReturnsToIt) {
+  ProgramRun page;
+  page.Play([](ScriptTerminal& t) { t.Type("h").Type("m"); });
+  EXPECT_NE(page.Row(2).find("COUPLECASHPLAN - MAIN MENU help screen"),
+            std::string::npos);
+
+  ProgramRun back;
+  back.Play([](ScriptTerminal& t) { t.Type("h").Type("m").Key(kKeyEsc); });
+  EXPECT_NE(back.Row(6).find("COUPLECASHPLAN - MAIN MENU"), std::string::npos);
+  EXPECT_EQ(back.Row(2).find("KEYS & BUTTONS"), std::string::npos);
+  EXPECT_FALSE(back.con.IsArmed(HotKey::kF1));
+}
+
 class HelpFileFlowTest : public TempDirTest {};
 
 TEST_F(HelpFileFlowTest, F1InTheFileBoxKeepsThePath) {

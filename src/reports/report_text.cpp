@@ -1,5 +1,7 @@
 #include "reports/report_text.h"
 
+#include <cmath>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -156,9 +158,7 @@ void Accumulate(float& sum, double amount) {
   sum = static_cast<float>(sum + amount);
 }
 
-void Amount(PrinterText& p, double amount) {
-  p.Write(FormatUsing(kFmt13, amount));
-}
+void Amount(PrinterText& p, double amount) { p.Write(AmountField(amount)); }
 
 void SummaryTables(const CaseFile& c, std::string_view title, PrinterText& p) {
   p.WriteLine();
@@ -384,6 +384,39 @@ void DeductionsAndTaxTables(const CaseFile& c, PrinterText& p) {
 
 }  // namespace
 
+std::string AmountField(double amount) {
+  const double cents = std::round(std::fabs(amount) * 100);
+  // Beyond whole cents in 64 bits (or not a number): the general rule.
+  if (!(cents < 1e15)) return FormatUsing(kFmt13, amount);
+  auto n = static_cast<long long>(cents);
+  char buf[32];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  *--p = static_cast<char>('0' + n % 10);
+  n /= 10;
+  *--p = static_cast<char>('0' + n % 10);
+  n /= 10;
+  *--p = '.';
+  int digits = 0;
+  do {
+    if (digits > 0 && digits % 3 == 0) *--p = ',';
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+    ++digits;
+  } while (n > 0);
+  if (amount < 0 && cents != 0) *--p = '-';
+  constexpr std::ptrdiff_t kWhole = 10;  // "##,###,###"
+  const std::ptrdiff_t whole = end - p - 3;
+  std::string field;
+  if (whole <= kWhole) {
+    field.assign(static_cast<std::size_t>(kWhole - whole), ' ');
+  } else {
+    field = "%";
+  }
+  field.append(p, end);
+  return field;
+}
+
 std::string SummaryReport(const CaseFile& c) {
   PrinterText p;
   SummaryTables(c, kSummaryTitle, p);
@@ -397,6 +430,7 @@ std::string DetailedReport(const CaseFile& c) {
   const WorkLinesInUse n = CountWorkLines(c);
   const PagePlan plan = Plan(n);
   PrinterText p;
+  p.Reserve(1 << 16);
   SummaryTables(c, kCompleteTitle, p);
   p.FormFeed();
   if (AnyInUse(n.children, kChildrenRows - 1)) {

@@ -31,6 +31,10 @@ struct PagePlan {
 };
 PagePlan PlanPages(const CaseFile& c);
 
+// An amount through "##,###,###.##", exactly as FormatUsing lays it out;
+// the reports place thousands of them, so without printf.
+std::string AmountField(double amount);
+
 // The titles the reports carry on their second line.
 inline constexpr char kSummaryTitle[] = "HALVERO Financial Summary";
 inline constexpr char kCompleteTitle[] = "HALVERO Financial Complete";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,23 @@ void SetFinancialsWork(CaseFile& c, int row, int line, double his_annual,
   c.financials_table(row, kHers, kAnnual, line) = hers_annual;
   c.financials_table(row, kHers, kMonthly, line) =
       MonthlyFromAnnual(hers_annual);
+}
+
+TEST(AmountFieldTest, SameAsTheGeneralFormat) {
+  std::vector<double> amounts = {
+      0,         -0.0,        0.004,     -0.004,    0.005,         -0.005,
+      1.005,     83.33,       -1234.5,   999.995,   9999999.99,    -9999999.99,
+      -10000000, 99999999.99, 100000000, 123456789, -123456789.01, 1e14,
+      9.9e14,    1e15,        1e300,     -1e300,    std::nan(""),  INFINITY};
+  double x = 0.01;
+  for (int i = 0; i < 2000; ++i) {
+    amounts.push_back(x);
+    amounts.push_back(-x);
+    x = x * 1.0173 + 0.37;
+  }
+  for (double a : amounts) {
+    EXPECT_EQ(AmountField(a), FormatUsing(kFmt13, a)) << a;
+  }
 }
 
 TEST(SummaryReportTest, EmptyCaseIsSixtyLinesAndAFormFeed) {

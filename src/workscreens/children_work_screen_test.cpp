@@ -190,6 +190,16 @@ TEST_F(ChildrenWorkScreenTest, CarryBackLeavesTheRowOnNo) {
   }
 }
 
+TEST_F(ChildrenWorkScreenTest, ClicksWhileAskingToCarryBackAreIgnored) {
+  Amount(2, kAnnual, 1) = 1200;
+  OpenOn(kFoodRow + 1);
+  term.Click(15, 25).Click(16, 30, true).Key("n");
+  s.screen_status = kStatusLeaveWork;
+  ChildrenWorkScreen(s);
+  EXPECT_TRUE(term.empty());
+  EXPECT_EQ(Amount(2, kAnnual, kDataLine), 0);
+}
+
 TEST_F(ChildrenWorkScreenTest, CarryBackOfEmptyLinesZeroesTheRow) {
   Amount(8, kAnnual, kDataLine) = 500;
   Amount(8, kMonthly, kDataLine) = 41.67;

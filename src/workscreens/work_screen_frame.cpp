@@ -13,6 +13,10 @@ void DrawCarryQuestion(Console& con, int fg, int bg) {
 
 bool WaitYesNo(Shared& s, const std::function<void()>& redraw) {
   for (;;) {
+    // Clicks mean nothing here, but they must leave the queue or the keys
+    // behind them are never read.
+    int left = 0, right = 0, x = 0, y = 0;
+    s.console.MouseStatus(left, right, x, y);
     const std::string key = s.console.ReadKey();
     if (s.menu_choice == kMenuRedraw) {
       s.menu_choice = 0;

@@ -1,6 +1,7 @@
 """F1 help and the introductory tutorial as a terminal shows them."""
 
 import os
+import re
 import sys
 import time
 import unittest
@@ -30,6 +31,37 @@ def wait_for_screen(session, rows, timeout=5.0):
             raise AssertionError("screen not restored:\n%s\n---- expected:\n%s"
                                  % ("\n".join(now), "\n".join(rows)))
         time.sleep(0.05)
+
+
+def backgrounds(session):
+    """The SGR background code of every cell, row by row, as the terminal
+    shows them (capture-pane -e carries the attributes across rows)."""
+    rows, bg = [], None
+    for line in session.screen_with_colours().split("\n")[:session.height]:
+        cells, i = [], 0
+        while i < len(line):
+            m = re.match(r"\x1b\[([0-9;]*)m", line[i:])
+            if m:
+                params = [int(p or 0) for p in m.group(1).split(";")]
+                k = 0
+                while k < len(params):
+                    p = params[k]
+                    if p in (38, 48):  # extended colour: skip its arguments
+                        if p == 48:
+                            bg = ("256", params[k + 2])
+                        k += 3
+                        continue
+                    if p == 0 or p == 49:
+                        bg = None
+                    elif 40 <= p <= 47 or 100 <= p <= 107:
+                        bg = p
+                    k += 1
+                i += m.end()
+                continue
+            cells.append(bg)
+            i += 1
+        rows.append(cells + [bg] * (session.width - len(cells)))
+    return rows
 
 
 class HelpTest(unittest.TestCase):
@@ -64,6 +96,17 @@ class HelpTest(unittest.TestCase):
             self.assertIn("[F9]  IMMEDIATE EXIT", rows[16])
             self.assertIn("PRESS any key to return", rows[22])
             self.assertEqual(rows[23].rstrip(), "    " + "\u2593" * 74)
+            # In colour: the two panels (yellow on magenta titles, blue
+            # text), the black shadow row and the white row between them.
+            bg = backgrounds(s)
+            magenta, blue, black, white = 45, 44, 40, 47
+            self.assertEqual(set(bg[1][2:76]), {magenta})
+            self.assertEqual(set(bg[4][2:76]), {blue})
+            self.assertEqual(set(bg[8][2:76]), {magenta})
+            self.assertEqual(set(bg[9][4:78]), {black})
+            self.assertEqual(set(bg[10]), {white})
+            self.assertEqual(set(bg[11][2:76]), {magenta})
+            self.assertEqual(set(bg[12][2:76]), {blue})
 
             s.type("x")
             wait_for_screen(s, before)
