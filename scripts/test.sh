@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the whole suite in a normal build, again under
-# AddressSanitizer + UndefinedBehaviorSanitizer, and the case-file fuzzer for
-# a bounded time when clang's libFuzzer is installed.
+# Builds and runs every test: the source format check, the whole suite in a
+# normal build, again under AddressSanitizer + UndefinedBehaviorSanitizer,
+# and the case-file fuzzer for a bounded time when clang's libFuzzer is
+# installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 status=0
+
+echo "== source format (clang-format) =="
+if ! find src bench tools \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror; then
+  echo "Run clang-format -i on the files named above."
+  status=1
+fi
 
 echo "== normal build =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

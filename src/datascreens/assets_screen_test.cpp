@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/screen_test_support.h"
 #include "console/script_terminal.h"
 #include "datascreens/data_screen_fixture.h"
 
@@ -58,27 +59,19 @@ TEST_F(AssetsScreenTest, FullRedrawOfAnEmptyCase) {
   for (int r = 1; r <= 7; ++r) EXPECT_EQ(Row(r), rows[r]) << "row " << r;
   EXPECT_EQ(Row(8), blank);
   EXPECT_EQ(Row(9), blank);
-  EXPECT_EQ(Row(10),
-            "   NET ASSETS/DEBITS DATA           Common                His     "
-            "        Hers  ");
-  EXPECT_EQ(Row(11),
-            "  Real Estate                         0.00               0.00     "
-            "        0.00  ");
-  EXPECT_EQ(Row(21),
-            "  Other Debts                         0.00               0.00     "
-            "        0.00  ");
-  EXPECT_EQ(Row(22),
-            "       Net Worth                      0.00               0.00     "
-            "        0.00  ");
+  // clang-format off
+  EXPECT_EQ(Row(10), "   NET ASSETS/DEBITS DATA           Common                His             Hers  ");
+  EXPECT_EQ(Row(11), "  Real Estate                         0.00               0.00             0.00  ");
+  EXPECT_EQ(Row(21), "  Other Debts                         0.00               0.00             0.00  ");
+  EXPECT_EQ(Row(22), "       Net Worth                      0.00               0.00             0.00  ");
+  // clang-format on
   EXPECT_EQ(Row(23), blank);
   EXPECT_EQ(Row(24), blank);
-  EXPECT_EQ(Row(25),
-            " [F1] HELP SCREEN [F3] SAVE & EXIT    [F5] CALL WORK SHEETS [F9] "
-            "IMMEDIATE EXIT ");
+  // clang-format off
+  EXPECT_EQ(Row(25), " [F1] HELP SCREEN [F3] SAVE & EXIT    [F5] CALL WORK SHEETS [F9] IMMEDIATE EXIT ");
+  // clang-format on
 
-  struct Colour {
-    int row, column, fg, bg;
-  } colours[] = {
+  const CellColour colours[] = {
       {1, 1, 15, 0},  {1, 29, 15, 0},  {2, 10, 15, 0},  {2, 30, 15, 0},
       {4, 1, 11, 0},  {4, 19, 11, 0},  {4, 20, 15, 0},  {5, 4, 11, 0},
       {5, 13, 10, 0}, {5, 14, 10, 0},  {5, 15, 11, 0},  {6, 13, 12, 0},
@@ -89,9 +82,9 @@ TEST_F(AssetsScreenTest, FullRedrawOfAnEmptyCase) {
       {23, 1, 15, 0}, {24, 80, 15, 0}, {25, 1, 15, 0},  {25, 2, 0, 7},
       {25, 39, 0, 3},
   };
-  for (const Colour& c : colours) {
-    EXPECT_EQ(At(c.row, c.column).fg, c.fg) << c.row << "," << c.column;
-    EXPECT_EQ(At(c.row, c.column).bg, c.bg) << c.row << "," << c.column;
+  for (const CellColour& c : colours) {
+    EXPECT_EQ(ColourCells(con.screen(), c.row, c.column), Painted(c.fg, c.bg))
+        << c.row << "," << c.column;
   }
   EXPECT_EQ(s.entry_text, "");
   EXPECT_EQ(s.menu_choice, 1);
@@ -149,22 +142,22 @@ TEST_F(AssetsScreenTest, StoringAnEntryChangesOneCell) {
 TEST_F(AssetsScreenTest, DebitLowersNetWorth) {
   Draw();
   Store(kRealEstate, kHisCol, "250000");
-  EXPECT_EQ(Row(22),
-            "       Net Worth                      0.00         250,000.00     "
-            "        0.00  ");
+  // clang-format off
+  EXPECT_EQ(Row(22), "       Net Worth                      0.00         250,000.00             0.00  ");
+  // clang-format on
   Store(kMortgages, kHisCol, "1000");
   EXPECT_DOUBLE_EQ(Amount(8, kHisOwner), -1000);
-  EXPECT_EQ(Row(22),
-            "       Net Worth                      0.00         249,000.00     "
-            "        0.00  ");
+  // clang-format off
+  EXPECT_EQ(Row(22), "       Net Worth                      0.00         249,000.00             0.00  ");
+  // clang-format on
   EXPECT_EQ(At(22, 61).fg, 15);
   EXPECT_EQ(At(22, 61).bg, 4);
   EXPECT_EQ(con.foreground(), 7);
   EXPECT_EQ(con.background(), 1);
   // The cell typed into is left for the highlight to reprint.
-  EXPECT_EQ(Row(kMortgages),
-            "  Mortgages                           0.00               0.00     "
-            "        0.00  ");
+  // clang-format off
+  EXPECT_EQ(Row(kMortgages), "  Mortgages                           0.00               0.00             0.00  ");
+  // clang-format on
 }
 
 TEST_F(AssetsScreenTest, GraphLengthsAndColours) {
@@ -239,9 +232,9 @@ TEST_F(AssetsScreenTest, GraphFollowsAStore) {
     EXPECT_EQ(At(row, 79).fg, kGreenBar);
     EXPECT_EQ(At(row, 79).bg, 0);
   }
-  EXPECT_EQ(Row(22),
-            "       Net Worth                  3,000.00               0.00     "
-            "        0.00  ");
+  // clang-format off
+  EXPECT_EQ(Row(22), "       Net Worth                  3,000.00               0.00             0.00  ");
+  // clang-format on
 
   // The debit cut to 99,500: a quarter cell apart, both bars blue.
   Store(kMortgages, kCommonCol, "99500");
@@ -249,9 +242,9 @@ TEST_F(AssetsScreenTest, GraphFollowsAStore) {
   EXPECT_EQ(At(2, 30).fg, kBlueBar);
   EXPECT_EQ(At(2, 79).fg, kBlueBar);
   // The frame's bottom line survives the refresh.
-  EXPECT_EQ(Row(6),
-            "   Debits  (■■)             └─────────┴─────────┴─────────┴──────"
-            "───┴─────────┘ ");
+  // clang-format off
+  EXPECT_EQ(Row(6), "   Debits  (■■)             └─────────┴─────────┴─────────┴─────────┴─────────┘ ");
+  // clang-format on
 }
 
 TEST_F(AssetsScreenTest, RetrievalMarkerRecomputesOnly) {

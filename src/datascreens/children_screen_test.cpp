@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/screen_test_support.h"
 #include "console/script_terminal.h"
 #include "datascreens/data_screen_fixture.h"
 
@@ -36,44 +37,21 @@ TEST_F(ChildrenScreenTest, FullRedrawOfAnEmptyCase) {
 
   EXPECT_EQ(Row(1), std::string(80, ' '));
   EXPECT_EQ(Row(2), std::string(80, ' '));
-  EXPECT_EQ(Row(3),
-            "   CHILDREN'S EXPENSES DATA                      Annual        "
-            "Monthly          ");
-  EXPECT_EQ(Row(4),
-            "  Food                                             0.00           "
-            "0.00          ");
-  EXPECT_EQ(Row(11),
-            "  Miscellaneous                                    0.00           "
-            "0.00          ");
-  EXPECT_EQ(Row(12),
-            "         Children's Expenses                       0.00           "
-            "0.00          ");
-  EXPECT_EQ(Row(13),
-            "                         ┌─────────┬─────────┬─────────┬─────────┬"
-            "─────────┐    ");
-  EXPECT_EQ(Row(14),
-            "         Food            ┤∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│"
-            "∙∙∙∙∙∙∙∙∙│    ");
-  EXPECT_EQ(Row(21),
-            "         Miscellaneous   ┤∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│"
-            "∙∙∙∙∙∙∙∙∙│    ");
-  EXPECT_EQ(Row(22),
-            "                         └─────────┴─────────┴─────────┴─────────┴"
-            "─────────┘    ");
-  EXPECT_EQ(
-      Row(23),
-      "                         0        20        40        60        80 "
-      "      100    ");
-  EXPECT_EQ(Row(24),
-            "                                   Costs Proportional to Each "
-            "Other             ");
-  EXPECT_EQ(Row(25),
-            " [F1] HELP SCREEN [F3] SAVE & EXIT    [F5] CALL WORK SHEETS [F9] "
-            "IMMEDIATE EXIT ");
+  // clang-format off
+  EXPECT_EQ(Row(3),  "   CHILDREN'S EXPENSES DATA                      Annual        Monthly          ");
+  EXPECT_EQ(Row(4),  "  Food                                             0.00           0.00          ");
+  EXPECT_EQ(Row(11), "  Miscellaneous                                    0.00           0.00          ");
+  EXPECT_EQ(Row(12), "         Children's Expenses                       0.00           0.00          ");
+  EXPECT_EQ(Row(13), "                         ┌─────────┬─────────┬─────────┬─────────┬─────────┐    ");
+  EXPECT_EQ(Row(14), "         Food            ┤∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│    ");
+  EXPECT_EQ(Row(21), "         Miscellaneous   ┤∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│∙∙∙∙∙∙∙∙∙│    ");
+  EXPECT_EQ(Row(22), "                         └─────────┴─────────┴─────────┴─────────┴─────────┘    ");
+  EXPECT_EQ(Row(23), "                         0        20        40        60        80       100    ");
+  EXPECT_EQ(Row(24), "                                   Costs Proportional to Each Other             ");
+  EXPECT_EQ(Row(25), " [F1] HELP SCREEN [F3] SAVE & EXIT    [F5] CALL WORK SHEETS [F9] IMMEDIATE EXIT ");
+  // clang-format on
 
-  struct Colour {
-    int row, column, fg, bg;
-  } colours[] = {
+  const CellColour colours[] = {
       {1, 1, 15, 0},   {2, 1, 15, 4},   {3, 50, 15, 4},  {4, 3, 7, 1},
       {4, 55, 7, 1},   {4, 56, 7, 1},   {4, 70, 7, 1},   {11, 80, 7, 1},
       {12, 1, 15, 4},  {12, 55, 15, 4}, {12, 80, 15, 4}, {13, 26, 15, 0},
@@ -82,9 +60,9 @@ TEST_F(ChildrenScreenTest, FullRedrawOfAnEmptyCase) {
       {25, 35, 0, 7},  {25, 39, 0, 3},  {25, 59, 0, 3},  {25, 61, 0, 7},
       {25, 80, 0, 0},
   };
-  for (const Colour& c : colours) {
-    EXPECT_EQ(At(c.row, c.column).fg, c.fg) << c.row << "," << c.column;
-    EXPECT_EQ(At(c.row, c.column).bg, c.bg) << c.row << "," << c.column;
+  for (const CellColour& c : colours) {
+    EXPECT_EQ(ColourCells(con.screen(), c.row, c.column), Painted(c.fg, c.bg))
+        << c.row << "," << c.column;
   }
   EXPECT_EQ(s.entry_text, "");
   EXPECT_EQ(s.screen_status, kMonthlyCol);  // the cursor column, for the caller
@@ -100,12 +78,10 @@ TEST_F(ChildrenScreenTest, FullRedrawShowsAmountsTotalsAndBars) {
   Amount(5, kMonthly) = 500;
   Amount(kChildrenTotalRow, kAnnual) = 1;  // stale: redrawn from the rows
   Draw();
-  EXPECT_EQ(Row(5),
-            "  Housing                                     12,000.00       "
-            "1,000.00          ");
-  EXPECT_EQ(Row(12),
-            "         Children's Expenses                  18,000.00       "
-            "1,500.00          ");
+  // clang-format off
+  EXPECT_EQ(Row(5),  "  Housing                                     12,000.00       1,000.00          ");
+  EXPECT_EQ(Row(12), "         Children's Expenses                  18,000.00       1,500.00          ");
+  // clang-format on
   EXPECT_EQ(Amount(kChildrenTotalRow, kAnnual), 18000);
   // Housing has the largest amount: 50 cells up to the right frame column.
   EXPECT_EQ(Row(15), "         Housing         ┤" +
@@ -154,9 +130,9 @@ TEST_F(ChildrenScreenTest, TypingFollowsTheKeyboard) {
     EXPECT_EQ(con.background(), 1);
   }
   // The row typed into is left for the highlight to reprint.
-  EXPECT_EQ(Row(4),
-            "  Food                                             0.00           "
-            "0.00          ");
+  // clang-format off
+  EXPECT_EQ(Row(4), "  Food                                             0.00           0.00          ");
+  // clang-format on
 }
 
 TEST_F(ChildrenScreenTest, StoringAnEntry) {
@@ -262,13 +238,13 @@ TEST_F(ChildrenScreenTest, GraphFollowsAStore) {
   EXPECT_EQ(Row(21), "         Miscellaneous   ┤" +
                          Cp437ToUtf8(Glyphs(254, 49)) + "│    ");
   EXPECT_EQ(At(21, 75).fg, 15);  // row 8 is bright white
-  EXPECT_EQ(Row(12),
-            "         Children's Expenses                     220.00          "
-            "18.33          ");
+  // clang-format off
+  EXPECT_EQ(Row(12), "         Children's Expenses                     220.00          18.33          ");
+  // clang-format on
   // The frame is drawn only on a full redraw; refreshing leaves it alone.
-  EXPECT_EQ(Row(13),
-            "                         ┌─────────┬─────────┬─────────┬─────────┬"
-            "─────────┐    ");
+  // clang-format off
+  EXPECT_EQ(Row(13), "                         ┌─────────┬─────────┬─────────┬─────────┬─────────┐    ");
+  // clang-format on
 }
 
 TEST_F(ChildrenScreenTest, RetrievalMarkerRecomputesOnly) {

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/screen_test_support.h"
 #include "console/script_terminal.h"
 #include "datascreens/data_screen_fixture.h"
 
@@ -44,40 +45,18 @@ TEST_F(FinancialsScreenTest, FullRedrawOfAnEmptyCase) {
   const bool pointer_was_visible = con.MouseVisible();
   Draw();
 
-  EXPECT_EQ(Row(1),
-            "EXPENSES(■■) .vs. INCOME(■■) ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙■∙∙∙∙∙∙∙∙∙"
-            "∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙");
-  EXPECT_EQ(
-      Row(2),
-      "      Expenses ≈ Income (■■)   ------ HIS ---------        ------- "
-      "HERS ------- ");
-  EXPECT_EQ(
-      Row(3),
-      "    FINANCIAL DATA             Annual       Monthly        Annual  "
-      "     Monthly ");
-  EXPECT_EQ(
-      Row(4),
-      " Salary & Other Income           0.00          0.00          0.00  "
-      "        0.00 ");
-  EXPECT_EQ(
-      Row(5),
-      " Alimony                         0.00          0.00          0.00  "
-      "        0.00 ");
-  EXPECT_EQ(
-      Row(23),
-      " Miscellaneous Expenses          0.00          0.00          0.00  "
-      "        0.00 ");
-  EXPECT_EQ(
-      Row(24),
-      "      Balance Remaining          0.00          0.00          0.00  "
-      "        0.00 ");
-  EXPECT_EQ(Row(25),
-            " [F1] HELP SCREEN [F3] SAVE & EXIT    [F5] CALL WORK SHEETS [F9] "
-            "IMMEDIATE EXIT ");
+  // clang-format off
+  EXPECT_EQ(Row(1),  "EXPENSES(■■) .vs. INCOME(■■) ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙■∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙");
+  EXPECT_EQ(Row(2),  "      Expenses ≈ Income (■■)   ------ HIS ---------        ------- HERS ------- ");
+  EXPECT_EQ(Row(3),  "    FINANCIAL DATA             Annual       Monthly        Annual       Monthly ");
+  EXPECT_EQ(Row(4),  " Salary & Other Income           0.00          0.00          0.00          0.00 ");
+  EXPECT_EQ(Row(5),  " Alimony                         0.00          0.00          0.00          0.00 ");
+  EXPECT_EQ(Row(23), " Miscellaneous Expenses          0.00          0.00          0.00          0.00 ");
+  EXPECT_EQ(Row(24), "      Balance Remaining          0.00          0.00          0.00          0.00 ");
+  EXPECT_EQ(Row(25), " [F1] HELP SCREEN [F3] SAVE & EXIT    [F5] CALL WORK SHEETS [F9] IMMEDIATE EXIT ");
+  // clang-format on
 
-  struct Colour {
-    int row, column, fg, bg;
-  } colours[] = {
+  const CellColour colours[] = {
       {1, 1, 11, 0},  {1, 9, 11, 0},   {1, 10, 12, 0},  {1, 11, 12, 0},
       {1, 12, 11, 0}, {1, 26, 10, 0},  {1, 27, 10, 0},  {1, 29, 11, 0},
       {1, 30, 15, 0}, {1, 54, 15, 0},  {1, 55, 7, 7},   {1, 56, 15, 0},
@@ -87,9 +66,9 @@ TEST_F(FinancialsScreenTest, FullRedrawOfAnEmptyCase) {
       {24, 1, 15, 4}, {24, 79, 15, 4}, {24, 80, 15, 4}, {25, 1, 15, 0},
       {25, 2, 0, 7},  {25, 39, 0, 3},  {25, 60, 15, 0},
   };
-  for (const Colour& c : colours) {
-    EXPECT_EQ(At(c.row, c.column).fg, c.fg) << c.row << "," << c.column;
-    EXPECT_EQ(At(c.row, c.column).bg, c.bg) << c.row << "," << c.column;
+  for (const CellColour& c : colours) {
+    EXPECT_EQ(ColourCells(con.screen(), c.row, c.column), Painted(c.fg, c.bg))
+        << c.row << "," << c.column;
   }
   EXPECT_EQ(s.entry_text, "");
   EXPECT_EQ(s.menu_choice, 1);
@@ -180,16 +159,14 @@ TEST_F(FinancialsScreenTest, AlimonyAndChildSupportAreMirrored) {
         << st.text;
   }
   Store(kAlimony, kHisAnnualCol, "-12000");
-  EXPECT_EQ(
-      Row(24),
-      "      Balance Remaining    -12,000.00     -1,000.00     12,000.00  "
-      "    1,000.00 ");
+  // clang-format off
+  EXPECT_EQ(Row(24), "      Balance Remaining    -12,000.00     -1,000.00     12,000.00      1,000.00 ");
+  // clang-format on
   EXPECT_EQ(At(24, 40).bg, 4);
   Draw();
-  EXPECT_EQ(
-      Row(5),
-      " Alimony                   -12,000.00     -1,000.00     12,000.00  "
-      "    1,000.00 ");
+  // clang-format off
+  EXPECT_EQ(Row(5), " Alimony                   -12,000.00     -1,000.00     12,000.00      1,000.00 ");
+  // clang-format on
 }
 
 TEST_F(FinancialsScreenTest, ExpenseLowersBalanceRemaining) {
@@ -198,15 +175,13 @@ TEST_F(FinancialsScreenTest, ExpenseLowersBalanceRemaining) {
   Store(kFood, kHisMonthlyCol, "800");
   EXPECT_DOUBLE_EQ(Amount(14, kHis, kMonthly), -800);
   EXPECT_DOUBLE_EQ(Amount(14, kHis, kAnnual), -9600);
-  EXPECT_EQ(
-      Row(24),
-      "      Balance Remaining     38,400.00      3,200.00          0.00  "
-      "        0.00 ");
+  // clang-format off
+  EXPECT_EQ(Row(24), "      Balance Remaining     38,400.00      3,200.00          0.00          0.00 ");
+  // clang-format on
   // The row typed into is left for the highlight to reprint.
-  EXPECT_EQ(
-      Row(kFood),
-      " Food                            0.00          0.00          0.00  "
-      "        0.00 ");
+  // clang-format off
+  EXPECT_EQ(Row(kFood), " Food                            0.00          0.00          0.00          0.00 ");
+  // clang-format on
   EXPECT_EQ(con.foreground(), 7);
   EXPECT_EQ(con.background(), 1);
 }
@@ -283,10 +258,9 @@ TEST_F(FinancialsScreenTest, GraphFollowsAStore) {
   EXPECT_EQ(At(1, 56).fg, kGreenBar);
   EXPECT_EQ(At(1, 61).fg, kGreenBar);
   EXPECT_EQ(At(1, 62).fg, 15);
-  EXPECT_EQ(
-      Row(24),
-      "      Balance Remaining     24,000.00      2,000.00     12,000.00  "
-      "    1,000.00 ");
+  // clang-format off
+  EXPECT_EQ(Row(24), "      Balance Remaining     24,000.00      2,000.00     12,000.00      1,000.00 ");
+  // clang-format on
 }
 
 TEST_F(FinancialsScreenTest, RetrievalMarkerRecomputesOnly) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/screen_test_support.h"
 #include "console/script_terminal.h"
 #include "model/screen_geometry.h"
 
@@ -35,14 +36,6 @@ class MoveHighlightTest : public testing::Test {
   std::string Text(int row, int column, int length) const {
     return con.screen().RowBytes(row).substr(column - 1, length);
   }
-  // True when every cell of the span has these colours.
-  bool Colours(int row, int column, int length, int fg, int bg) const {
-    for (int c = column; c < column + length; ++c) {
-      const auto& cell = con.screen().at(row, c);
-      if (cell.fg != fg || cell.bg != bg) return false;
-    }
-    return true;
-  }
 
   ScriptTerminal term;
   Console con{term};
@@ -57,12 +50,12 @@ TEST_F(MoveHighlightTest, ChildrenCellAndRow) {
   t(2, kMonthly, kDataLine) = 1;
   Move(4, 42, 5, 42);
   EXPECT_EQ(Text(4, 42, 14), "      1,200.00");
-  EXPECT_TRUE(Colours(4, 42, 14, 7, 1));
+  EXPECT_EQ(ColourCells(con.screen(), 4, 42, 14), Painted(7, 1, 14));
   EXPECT_EQ(Text(5, 43, 13), "        12.00");
-  EXPECT_TRUE(Colours(5, 43, 13, 1, 7));
-  EXPECT_TRUE(Colours(5, 42, 1, 7, 1));
+  EXPECT_EQ(ColourCells(con.screen(), 5, 43, 13), Painted(1, 7, 13));
+  EXPECT_EQ(ColourCells(con.screen(), 5, 42, 1), Painted(7, 1, 1));
   EXPECT_EQ(Text(5, 57, 14), "          1.00");
-  EXPECT_TRUE(Colours(5, 57, 14, 7, 1));
+  EXPECT_EQ(ColourCells(con.screen(), 5, 57, 14), Painted(7, 1, 14));
   EXPECT_EQ(con.foreground(), 7);
   EXPECT_EQ(con.background(), 1);
 }
@@ -72,8 +65,8 @@ TEST_F(MoveHighlightTest, PreviousLabelColumnReadAsFirstValueColumn) {
   s.case_file.assets_table(3, kCommon, kDataLine) = 77;
   Move(13, 1, 11, 46);
   EXPECT_EQ(Text(13, 27, 16), "           77.00");
-  EXPECT_TRUE(Colours(13, 27, 16, 7, 1));
-  EXPECT_TRUE(Colours(11, 46, 16, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 13, 27, 16), Painted(7, 1, 16));
+  EXPECT_EQ(ColourCells(con.screen(), 11, 46, 16), Painted(1, 7, 16));
 }
 
 TEST_F(MoveHighlightTest, AssetsDebitShownNegative) {
@@ -81,7 +74,7 @@ TEST_F(MoveHighlightTest, AssetsDebitShownNegative) {
   s.case_file.assets_table(8, kHersOwner, kDataLine) = -500;
   Move(18, 63, 18, 63);
   EXPECT_EQ(Text(18, 63, 16), "         -500.00");
-  EXPECT_TRUE(Colours(18, 63, 16, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 18, 63, 16), Painted(1, 7, 16));
 }
 
 TEST_F(MoveHighlightTest, FinancialsBothRowsReprinted) {
@@ -93,12 +86,12 @@ TEST_F(MoveHighlightTest, FinancialsBothRowsReprinted) {
   t(1, kHers, kAnnual, kDataLine) = 3;
   Move(4, 24, 5, 38);
   EXPECT_EQ(Text(4, 52, 14), "          3.00");
-  EXPECT_TRUE(Colours(4, 24, 56, 7, 1));
+  EXPECT_EQ(ColourCells(con.screen(), 4, 24, 56), Painted(7, 1, 56));
   EXPECT_EQ(Text(5, 38, 14), "         40.00");
-  EXPECT_TRUE(Colours(5, 38, 14, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 5, 38, 14), Painted(1, 7, 14));
   EXPECT_EQ(Text(5, 52, 14), "       -480.00");
   EXPECT_EQ(Text(5, 66, 14), "        -40.00");
-  EXPECT_TRUE(Colours(5, 52, 28, 7, 1));
+  EXPECT_EQ(ColourCells(con.screen(), 5, 52, 28), Painted(7, 1, 28));
 }
 
 TEST_F(MoveHighlightTest, ChildrenWorkLabelAndAmounts) {
@@ -108,13 +101,13 @@ TEST_F(MoveHighlightTest, ChildrenWorkLabelAndAmounts) {
   s.case_file.children_table(3, kMonthly, 2) = 10;
   Move(4, 42, 4, 1);
   EXPECT_EQ(Text(4, 3, 28), "Shoes                       ");
-  EXPECT_TRUE(Colours(4, 3, 28, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 4, 3, 28), Painted(1, 7, 28));
   Move(4, 1, 4, 61);
-  EXPECT_TRUE(Colours(4, 3, 28, 7, 1));
+  EXPECT_EQ(ColourCells(con.screen(), 4, 3, 28), Painted(7, 1, 28));
   EXPECT_EQ(Text(4, 42, 12), "      120.00");
-  EXPECT_TRUE(Colours(4, 42, 12, 7, 1));
+  EXPECT_EQ(ColourCells(con.screen(), 4, 42, 12), Painted(7, 1, 12));
   EXPECT_EQ(Text(4, 59, 12), "       10.00");
-  EXPECT_TRUE(Colours(4, 59, 12, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 4, 59, 12), Painted(1, 7, 12));
 }
 
 TEST_F(MoveHighlightTest, AssetsAndFinancialsWorkCells) {
@@ -123,21 +116,21 @@ TEST_F(MoveHighlightTest, AssetsAndFinancialsWorkCells) {
   s.case_file.assets_table(11, kHisOwner, 1) = 900;
   Move(3, 1, 3, 45);
   EXPECT_EQ(Text(3, 2, 28), "Car loan                    ");
-  EXPECT_TRUE(Colours(3, 2, 28, 7, 1));
+  EXPECT_EQ(ColourCells(con.screen(), 3, 2, 28), Painted(7, 1, 28));
   EXPECT_EQ(Text(3, 45, 14), "        900.00");
-  EXPECT_TRUE(Colours(3, 45, 14, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 3, 45, 14), Painted(1, 7, 14));
 
   Grid(kScreenFinancials, kWorkFinancials, 4);  // row 1
   s.case_file.financials_labels(1, 20) = "Bonus";
   s.case_file.financials_table(1, kHers, kMonthly, 20) = 5;
   Move(22, 24, 22, 1);
   EXPECT_EQ(Text(22, 2, 23), "Bonus                  ");
-  EXPECT_TRUE(Colours(22, 2, 23, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 22, 2, 23), Painted(1, 7, 23));
   Move(22, 1, 22, 66);
-  EXPECT_TRUE(Colours(22, 2, 23, 7, 1));
-  EXPECT_TRUE(Colours(22, 24, 42, 7, 1));
+  EXPECT_EQ(ColourCells(con.screen(), 22, 2, 23), Painted(7, 1, 23));
+  EXPECT_EQ(ColourCells(con.screen(), 22, 24, 42), Painted(7, 1, 42));
   EXPECT_EQ(Text(22, 66, 14), "          5.00");
-  EXPECT_TRUE(Colours(22, 66, 14, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 22, 66, 14), Painted(1, 7, 14));
 }
 
 TEST_F(MoveHighlightTest, DeductionTaxYearAndLines) {
@@ -149,15 +142,15 @@ TEST_F(MoveHighlightTest, DeductionTaxYearAndLines) {
   // The tax year, left from the HERS column: light cyan on black at 50.
   Move(2, 63, 4, 63);
   EXPECT_EQ(Text(2, 50, 4), "1991");
-  EXPECT_TRUE(Colours(2, 50, 4, 11, 0));
+  EXPECT_EQ(ColourCells(con.screen(), 2, 50, 4), Painted(11, 0, 4));
   EXPECT_EQ(Text(4, 68, 4), "   3");
-  EXPECT_TRUE(Colours(4, 68, 4, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 4, 68, 4), Painted(1, 7, 4));
   Move(4, 63, 8, 45);
-  EXPECT_TRUE(Colours(4, 68, 4, 7, 1));
+  EXPECT_EQ(ColourCells(con.screen(), 4, 68, 4), Painted(7, 1, 4));
   EXPECT_EQ(Text(8, 46, 10), "  1,234.50");
-  EXPECT_TRUE(Colours(8, 46, 10, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 8, 46, 10), Painted(1, 7, 10));
   Move(8, 45, 2, 63);
-  EXPECT_TRUE(Colours(2, 50, 4, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 2, 50, 4), Painted(1, 7, 4));
   EXPECT_EQ(Text(6, 1, 80), std::string(80, ' '));
 }
 
@@ -169,12 +162,12 @@ TEST_F(MoveHighlightTest, TaxTablesRatesAmountsAndPerDependantRow) {
   t(15, 2) = 2150;  // LOCAL per dependant, screen row 23
   Move(7, 20, 13, 26);
   EXPECT_EQ(Text(7, 20, 6), " 15.00");
-  EXPECT_TRUE(Colours(7, 20, 6, 7, 1));
+  EXPECT_EQ(ColourCells(con.screen(), 7, 20, 6), Painted(7, 1, 6));
   EXPECT_EQ(Text(13, 27, 10), "  2,500.00");
-  EXPECT_TRUE(Colours(13, 27, 10, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 13, 27, 10), Painted(1, 7, 10));
   Move(13, 26, 23, 60);
   EXPECT_EQ(Text(23, 27, 10), "  2,150.00");
-  EXPECT_TRUE(Colours(23, 27, 10, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 23, 27, 10), Painted(1, 7, 10));
   EXPECT_EQ(Text(23, 60, 10), std::string(10, ' '));
 }
 
@@ -188,13 +181,13 @@ TEST_F(MoveHighlightTest, FileBoxCells) {
   s.screen_state(kJustChosen) = 0;
   Move(8, 10, 13, 20);
   EXPECT_EQ(Text(8, 15, 43), "C:\\LEGAL" + std::string(35, ' '));
-  EXPECT_TRUE(Colours(8, 15, 43, 15, 0));
+  EXPECT_EQ(ColourCells(con.screen(), 8, 15, 43), Painted(15, 0, 43));
   EXPECT_EQ(Text(13, 20, 8), "SAMPLE  ");
-  EXPECT_TRUE(Colours(13, 20, 8, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 13, 20, 8), Painted(1, 7, 8));
   Move(13, 20, 8, 62);
-  EXPECT_TRUE(Colours(13, 20, 8, 15, 0));
+  EXPECT_EQ(ColourCells(con.screen(), 13, 20, 8), Painted(15, 0, 8));
   EXPECT_EQ(Text(8, 62, 8), "..      ");
-  EXPECT_TRUE(Colours(8, 62, 8, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 8, 62, 8), Painted(1, 7, 8));
   // The codeword line only after a choice, and never readable.
   Move(8, 62, 10, 20);
   EXPECT_EQ(Text(10, 20, 10), std::string(10, ' '));
@@ -202,7 +195,7 @@ TEST_F(MoveHighlightTest, FileBoxCells) {
   Move(8, 62, 10, 20);
   // The field is drawn, but no character of the codeword reaches the screen.
   EXPECT_EQ(Text(10, 20, 10), std::string(10, ' '));
-  EXPECT_TRUE(Colours(10, 20, 10, 7, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 10, 20, 10), Painted(7, 7, 10));
   for (int r = 1; r <= 25; ++r) {
     EXPECT_EQ(con.screen().RowText(r).find("TuLiP"), std::string::npos) << r;
   }

@@ -12,7 +12,7 @@
 
 namespace halvero {
 
-// Runs the screen in the screen slot (and the WORK screen in the work-code
+// Runs the screen in the kScreen slot (and the WORK screen in the kWorkCode
 // slot) until the user leaves with Esc, PgDn or the right button, or, in the
 // file box, with Enter on the codeword field.
 void ScreenEngine(Shared& s);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "console/screen_test_support.h"
 #include "console/script_terminal.h"
 
 namespace halvero {
@@ -46,13 +47,6 @@ class EngineTest : public testing::Test {
   int CursorColumn() const { return s.screen_state(kNewColumn); }
   std::string Text(int row, int column, int length) const {
     return con.screen().RowBytes(row).substr(column - 1, length);
-  }
-  bool Colours(int row, int column, int length, int fg, int bg) const {
-    for (int c = column; c < column + length; ++c) {
-      const auto& cell = con.screen().at(row, c);
-      if (cell.fg != fg || cell.bg != bg) return false;
-    }
-    return true;
   }
 
   ScriptTerminal term;
@@ -422,7 +416,7 @@ TEST_F(EngineTest, TaxScreensRoundTripShowsEachScreenAndReturns) {
   EXPECT_TRUE(row_has(7, "Federal Income Tax"));
   EXPECT_EQ(run.row(), 7);
   EXPECT_EQ(run.column(), 24);
-  EXPECT_TRUE(Colours(7, 24, 14, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 7, 24, 14), Painted(1, 7, 14));
 }
 
 TEST_F(EngineTest, WorkLinesCarriedBackWithF7) {
@@ -434,7 +428,7 @@ TEST_F(EngineTest, WorkLinesCarriedBackWithF7) {
   run.HandleKey(kScanRight, ExtendedKey(kScanRight));
   for (char c : std::string("100")) run.HandleKey(0, std::string(1, c));
   EXPECT_EQ(Text(3, 42, 12), "      100.00");
-  EXPECT_TRUE(Colours(3, 42, 12, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 3, 42, 12), Painted(1, 7, 12));
   run.HandleKey(kScanDown, ExtendedKey(kScanDown));
   for (char c : std::string("50")) run.HandleKey(0, std::string(1, c));
   term.Type("y");  // the carry-back question
@@ -444,7 +438,7 @@ TEST_F(EngineTest, WorkLinesCarriedBackWithF7) {
   EXPECT_EQ(run.row(), 4);
   EXPECT_EQ(run.column(), 42);
   EXPECT_EQ(Text(4, 43, 13), "       150.00");
-  EXPECT_TRUE(Colours(4, 43, 13, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 4, 43, 13), Painted(1, 7, 13));
   EXPECT_EQ(Text(12, 42, 14), "        150.00");
 }
 
@@ -521,7 +515,7 @@ TEST_F(EngineTest, F1HelpOnWorkScreenRedrawsThatWorkScreen) {
   EXPECT_EQ(s.screen_state(kWorkCode), kWorkDeduction);
   EXPECT_EQ(CursorRow(), 3);
   EXPECT_EQ(CursorColumn(), 63);
-  EXPECT_TRUE(Colours(3, 68, 4, 1, 7));
+  EXPECT_EQ(ColourCells(con.screen(), 3, 68, 4), Painted(1, 7, 4));
 }
 
 TEST_F(EngineTest, HeldButtonActsAtReleaseAndKeepsKeysTyped) {
@@ -680,7 +674,8 @@ TEST_F(EngineTest, FileBoxPickFileAndCodewordThroughRealListing) {
   // The codeword is written white on white only.
   const std::size_t at = con.screen().RowBytes(10).find("abc");
   if (at != std::string::npos) {
-    EXPECT_TRUE(Colours(10, static_cast<int>(at) + 1, 3, 7, 7));
+    EXPECT_EQ(ColourCells(con.screen(), 10, static_cast<int>(at) + 1, 3),
+              Painted(7, 7, 3));
   }
 }
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "console/file_service.h"
+#include "files/case_file_io.h"
+
 namespace halvero {
 namespace {
 
@@ -260,6 +263,29 @@ bool ParseDemoCases(std::string_view text, std::vector<DemoCase>* cases,
     if (!ok) return fail(why);
   }
   for (Builder& b : builders) b.Finish();
+  return true;
+}
+
+bool WriteDemoCaseFiles(const std::string& data_dir, std::string* err) {
+  const std::string source = data_dir + "/demo_cases.txt";
+  std::string text;
+  if (ReadWholeFile(source, 1 << 20, &text) != FileError::kNone) {
+    *err = source + ": cannot be read";
+    return false;
+  }
+  std::vector<DemoCase> cases;
+  if (!ParseDemoCases(text, &cases, err)) {
+    *err = source + ": " + *err;
+    return false;
+  }
+  for (const DemoCase& d : cases) {
+    const std::string name = data_dir + "/" + d.file_name;
+    if (WriteFileSafely(name, WriteCaseFile(d.codeword, d.case_file)) !=
+        FileError::kNone) {
+      *err = name + ": cannot be written";
+      return false;
+    }
+  }
   return true;
 }
 

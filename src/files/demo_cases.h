@@ -42,6 +42,11 @@ struct DemoCase {
 bool ParseDemoCases(std::string_view text, std::vector<DemoCase>* cases,
                     std::string* err);
 
+// Writes every case of `data_dir`/demo_cases.txt as `data_dir`/NAME.ATT
+// under its codeword. On an error in the source or on the disk returns false
+// with `err` saying what failed; files written before it stay.
+bool WriteDemoCaseFiles(const std::string& data_dir, std::string* err);
+
 }  // namespace halvero
 
 #endif  // HALVERO_FILES_DEMO_CASES_H_

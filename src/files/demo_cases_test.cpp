@@ -1,16 +1,12 @@
-// Also the generator of the shipped demonstration files: with
-// HALVERO_WRITE_DEMO_CASES=1 in the environment, DemoCases.ShippedFiles
-// writes data/EXAMPLE.ATT and data/SAMPLE.ATT from data/demo_cases.txt
-// instead of comparing them.
 #include "files/demo_cases.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "console/file_service.h"
 #include "files/case_file_io.h"
+#include "files/files_test_support.h"
 
 namespace halvero {
 namespace {
@@ -34,19 +30,42 @@ TEST(DemoCases, ShippedFilesAreGeneratedFromTheirSource) {
   EXPECT_EQ(cases[0].codeword, "");
   EXPECT_EQ(cases[1].file_name, "SAMPLE.ATT");
   EXPECT_EQ(cases[1].codeword, "TuLiP");
-  const char* write = std::getenv("HALVERO_WRITE_DEMO_CASES");
   for (const DemoCase& d : cases) {
     const std::string bytes = WriteCaseFile(d.codeword, d.case_file);
     const std::string name = kDataDir + "/" + d.file_name;
-    if (write != nullptr && std::string(write) == "1") {
-      ASSERT_EQ(WriteFileSafely(name, bytes), FileError::kNone) << name;
-      continue;
-    }
     std::string shipped;
     ASSERT_EQ(ReadWholeFile(name, 1 << 20, &shipped), FileError::kNone) << name;
     EXPECT_TRUE(shipped == bytes)
-        << d.file_name << " differs from data/demo_cases.txt; regenerate it";
+        << d.file_name
+        << " differs from data/demo_cases.txt; rebuild it with "
+           "halvero_make_demo_cases";
   }
+}
+
+using DemoCaseFilesTest = TempDirTest;
+
+// What halvero_make_demo_cases does, in a copy of the data directory.
+TEST_F(DemoCaseFilesTest, WrittenFromTheSourceBesideThem) {
+  std::string text;
+  ASSERT_EQ(ReadWholeFile(kDataDir + "/demo_cases.txt", 1 << 20, &text),
+            FileError::kNone);
+  MakeFile("demo_cases.txt", text);
+  std::string err;
+  ASSERT_TRUE(WriteDemoCaseFiles(dir_.string(), &err)) << err;
+  for (const char* name : {"EXAMPLE.ATT", "SAMPLE.ATT"}) {
+    std::string written, shipped;
+    ASSERT_EQ(ReadWholeFile((dir_ / name).string(), 1 << 20, &written),
+              FileError::kNone);
+    ASSERT_EQ(ReadWholeFile(kDataDir + "/" + name, 1 << 20, &shipped),
+              FileError::kNone);
+    EXPECT_TRUE(written == shipped) << name;
+  }
+
+  MakeFile("demo_cases.txt", "case A.ATT\nchildren 9 5\n");
+  EXPECT_FALSE(WriteDemoCaseFiles(dir_.string(), &err));
+  EXPECT_EQ(err, (dir_ / "demo_cases.txt").string() +
+                     ": line 2: children needs a row 1-8");
+  EXPECT_FALSE(WriteDemoCaseFiles((dir_ / "none").string(), &err));
 }
 
 TEST(DemoCases, ShippedFilesOpenWithTheirCodewordsOnly) {

@@ -1,9 +1,10 @@
 // The file box of RETRIEVE and SAVE: path, sub-directories, *.ATT files and
 // codeword, run by the engine like a DATA screen. ScreenStatus on entry says
-// why it is called: 100 draw the whole box and list the path; 200 a file
-// chosen with Enter; below 100 the text typed so far (EntryText) on the cell
-// in ScreenState slots kCursorRow and kDataColumn. It returns with that column
-// in ScreenStatus, so a box left without a choice counts as not confirmed.
+// why it is called: kStatusDraw draw the whole box and list the path;
+// kStatusFileChosen a file chosen with Enter; below kStatusDraw the text
+// typed so far (EntryText) on the cell in ScreenState slots kCursorRow and
+// kDataColumn. It returns with that column in ScreenStatus, so a box left
+// without a choice counts as not confirmed.
 //
 // The directory is listed through console/file_service into lines of the DOS
 // listing layout, read here as the box has always read them; no shell is

@@ -71,12 +71,10 @@ TEST_F(FileBoxTest, SaveBoxDrawsInstructionsListsAndKeys) {
   Draw();
   EXPECT_FALSE(con_.IsArmed(HotKey::kF3));
   EXPECT_EQ(s_.screen_status, 10);  // the cursor column, not a confirmation
-  EXPECT_EQ(Row(1),
-            " SAVE FILE: Verify OR identify path (by typing OR locate cursor "
-            "on sub-directory");
-  EXPECT_EQ(Row(5),
-            " EXAMPLE.ATT and SAMPLE.ATT are protected files and cannot be "
-            "used.             ");
+  // clang-format off
+  EXPECT_EQ(Row(1), " SAVE FILE: Verify OR identify path (by typing OR locate cursor on sub-directory");
+  EXPECT_EQ(Row(5), " EXAMPLE.ATT and SAMPLE.ATT are protected files and cannot be used.             ");
+  // clang-format on
   EXPECT_EQ(Cells(6, 8, 18), " [F1] HELP SCREEN ");
   EXPECT_EQ(con_.screen().at(6, 8).fg, 0);
   EXPECT_EQ(con_.screen().at(6, 8).bg, 3);
@@ -110,12 +108,10 @@ TEST_F(FileBoxTest, SaveBoxDrawsInstructionsListsAndKeys) {
 
 TEST_F(FileBoxTest, RetrieveBoxNamesTheDemonstrationFiles) {
   Draw(kScreenRetrieveBox);
-  EXPECT_EQ(Row(3),
-            "  [Enter]).  Confirm path & file, type your codeword for this "
-            "file and [Enter]. ");
-  EXPECT_EQ(Row(4),
-            " EXAMPLE.ATT (no codeword - press [Enter]) and SAMPLE.ATT "
-            "(codeword = TuLiP) are");
+  // clang-format off
+  EXPECT_EQ(Row(3), "  [Enter]).  Confirm path & file, type your codeword for this file and [Enter]. ");
+  EXPECT_EQ(Row(4), " EXAMPLE.ATT (no codeword - press [Enter]) and SAMPLE.ATT (codeword = TuLiP) are");
+  // clang-format on
   EXPECT_EQ(con_.screen().at(4, 2).fg, 15);
 }
 

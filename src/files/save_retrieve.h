@@ -1,6 +1,7 @@
-// Saves (ScreenState slot 1 = 999) or retrieves (998) the case named in the
-// file box. True when a file was written or read whole; false when nothing
-// was written or changed (no name, refused, failed, or the user said no).
+// Saves (kScreen is kScreenSaveBox) or retrieves (kScreenRetrieveBox) the case
+// named in the file box. True when a file was written or read whole; false when
+// nothing was written or changed (no name, refused, failed, or the user said
+// no).
 #ifndef HALVERO_FILES_SAVE_RETRIEVE_H_
 #define HALVERO_FILES_SAVE_RETRIEVE_H_
 

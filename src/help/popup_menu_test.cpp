@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/keys.h"
+#include "console/screen_test_support.h"
 #include "console/script_terminal.h"
 #include "model/shared.h"
 
@@ -147,28 +148,18 @@ TEST_F(PopupMenuTest, MainMenuScreen) {
   const CellScreen& scr = con_.screen();
   const std::string blank(80, ' ');
   EXPECT_EQ(scr.RowText(4), blank);
-  EXPECT_EQ(scr.RowText(5),
-            "           ╔════════════════════════════════════════════════════"
-            "════╗           ");
-  EXPECT_EQ(scr.RowText(6),
-            "           ║              COUPLECASHPLAN - MAIN MENU             "
-            "   ║           ");
-  EXPECT_EQ(scr.RowText(8),
-            "           ║  DATA SCREENS ALL (enter, review, or modify any data)"
-            "  ║           ");
-  EXPECT_EQ(scr.RowText(17),
-            "           ║                 Introductory Tutorial               "
-            "   ║           ");
-  EXPECT_EQ(scr.RowText(18),
-            "           ╚════════════════════════════════════════════════════"
-            "════╝           ");
+  // clang-format off
+  EXPECT_EQ(scr.RowText(5),  "           ╔════════════════════════════════════════════════════════╗           ");
+  EXPECT_EQ(scr.RowText(6),  "           ║              COUPLECASHPLAN - MAIN MENU                ║           ");
+  EXPECT_EQ(scr.RowText(8),  "           ║  DATA SCREENS ALL (enter, review, or modify any data)  ║           ");
+  EXPECT_EQ(scr.RowText(17), "           ║                 Introductory Tutorial                  ║           ");
+  EXPECT_EQ(scr.RowText(18), "           ╚════════════════════════════════════════════════════════╝           ");
+  // clang-format on
   EXPECT_EQ(scr.RowText(19), blank);
-  EXPECT_EQ(scr.RowText(22),
-            "       First time users should press \"I\" for overview of "
-            "program and keys!      ");
-  EXPECT_EQ(scr.RowText(23),
-            "       Mouse operational only if \"mouse\" software present on "
-            "user's system.     ");
+  // clang-format off
+  EXPECT_EQ(scr.RowText(22), "       First time users should press \"I\" for overview of program and keys!      ");
+  EXPECT_EQ(scr.RowText(23), "       Mouse operational only if \"mouse\" software present on user's system.     ");
+  // clang-format on
 
   // The screen was cleared in the caller's cyan; the box is white on blue.
   EXPECT_EQ(scr.at(1, 1), (Cell{' ', 3, 3}));
@@ -204,12 +195,8 @@ TEST_F(PopupMenuTest, MainMenuScreen) {
   }
   // The footer in light cyan on black from column 7.
   EXPECT_EQ(scr.at(22, 6).bg, 3);
-  for (int c = 7; c <= 75; ++c) {
-    EXPECT_EQ(scr.at(22, c).fg, 11);
-    EXPECT_EQ(scr.at(22, c).bg, 0);
-    EXPECT_EQ(scr.at(23, c).fg, 11);
-    EXPECT_EQ(scr.at(23, c).bg, 0);
-  }
+  EXPECT_EQ(ColourCells(scr, 22, 7, 69), Painted(11, 0, 69));
+  EXPECT_EQ(ColourCells(scr, 23, 7, 69), Painted(11, 0, 69));
   EXPECT_EQ(scr.at(23, 76).bg, 3);
 }
 
@@ -238,12 +225,10 @@ TEST_F(PopupMenuTest, MessageBoxDrawsAndReturnsAtOnce) {
       "   " +
           Cp437ToUtf8(" " + Glyphs(201) + Glyphs(205, 68) + Glyphs(187) + " ") +
           "     ");
-  EXPECT_EQ(scr.RowText(4),
-            "    ║  This program may help sort out  the marital finances of "
-            "divorce.  ║      ");
-  EXPECT_EQ(scr.RowText(10),
-            "    ║                                      Press any key to "
-            "continue...  ║      ");
+  // clang-format off
+  EXPECT_EQ(scr.RowText(4),  "    ║  This program may help sort out  the marital finances of divorce.  ║      ");
+  EXPECT_EQ(scr.RowText(10), "    ║                                      Press any key to continue...  ║      ");
+  // clang-format on
   EXPECT_EQ(scr.at(4, 8), (Cell{'T', 15, 5}));
   EXPECT_EQ(scr.at(12, 6), (Cell{' ', 1, 0}));
   EXPECT_EQ(scr.at(12, 5), (Cell{' ', 7, 7}));
@@ -260,10 +245,7 @@ TEST_F(PopupMenuTest, HelpMenuTitleOnTheFrameAndCentring) {
   EXPECT_EQ(Cp437ToUtf8(scr.RowBytes(8).substr(44, 14)), " GENERAL HELP ");
   EXPECT_EQ(scr.at(8, 44).ch, 205);
   EXPECT_EQ(scr.at(8, 59).ch, 205);
-  for (int c = 45; c <= 58; ++c) {
-    EXPECT_EQ(scr.at(8, c).fg, 19);
-    EXPECT_EQ(scr.at(8, c).bg, 7);
-  }
+  EXPECT_EQ(ColourCells(scr, 8, 45, 14), Painted(19, 7, 14));
   // Drawn over the screen below, which stays around the box.
   EXPECT_EQ(scr.at(9, 27), (Cell{' ', 7, 1}));
   EXPECT_EQ(scr.RowBytes(19).substr(35, 32),

@@ -187,12 +187,10 @@ TEST_F(HubTest, OpeningMessageBoxInEightyColumns) {
   ASSERT_EQ(scr.width(), 80);
   EXPECT_EQ(scr.RowText(1), std::string(80, ' '));
   EXPECT_EQ(scr.at(1, 1), (Cell{' ', 7, 7}));
-  EXPECT_EQ(scr.RowText(2),
-            "    ╔════════════════════════════════════════════════════════════"
-            "════════╗      ");
-  EXPECT_EQ(scr.RowText(3),
-            "    ║                                                            "
-            "        ║      ");
+  // clang-format off
+  EXPECT_EQ(scr.RowText(2), "    ╔════════════════════════════════════════════════════════════════════╗      ");
+  EXPECT_EQ(scr.RowText(3), "    ║                                                                    ║      ");
+  // clang-format on
   const char* const kRows[] = {
       "    ║  This program may help sort out  the marital finances of "
       "divorce.  ║      ",
@@ -206,12 +204,10 @@ TEST_F(HubTest, OpeningMessageBoxInEightyColumns) {
       "responsibility.  ║      ",
   };
   for (int i = 0; i < 5; ++i) EXPECT_EQ(scr.RowText(4 + i), kRows[i]);
-  EXPECT_EQ(scr.RowText(10),
-            "    ║                                      Press any key to "
-            "continue...  ║      ");
-  EXPECT_EQ(scr.RowText(11),
-            "    ╚════════════════════════════════════════════════════════════"
-            "════════╝      ");
+  // clang-format off
+  EXPECT_EQ(scr.RowText(10), "    ║                                      Press any key to continue...  ║      ");
+  EXPECT_EQ(scr.RowText(11), "    ╚════════════════════════════════════════════════════════════════════╝      ");
+  // clang-format on
   EXPECT_EQ(scr.at(4, 8), (Cell{'T', 15, 5}));
   EXPECT_EQ(scr.at(11, 76), (Cell{' ', 1, 0}));
   EXPECT_EQ(scr.at(12, 6), (Cell{' ', 1, 0}));

@@ -57,8 +57,9 @@ struct ItemizingLayout {
   std::function<std::string&(CaseFile&, int row, int line)> label;
 };
 
-// One call of an itemizing WORK screen, by ScreenStatus: 100 draw, 1000 carry
-// back, anything else stores EntryText in the cell under the cursor.
+// One call of an itemizing WORK screen, by ScreenStatus: kStatusDraw draw,
+// kStatusLeaveWork carry back, anything else stores EntryText in the cell
+// under the cursor.
 void RunItemizingWorkScreen(Shared& s, const ItemizingLayout& layout);
 
 }  // namespace halvero

@@ -23,8 +23,8 @@ inline constexpr std::string_view kCarryQuestion2 =
 void DrawCarryQuestion(Console& con, int fg, int bg);
 
 // Waits for Y or N (either case) and says whether it was Y; every other key is
-// passed over. Hot keys keep working: after the F1 help (MenuChoice 999) the
-// screen under the question is put back by `redraw`.
+// passed over. Hot keys keep working: after the F1 help (MenuChoice
+// kMenuRedraw) the screen under the question is put back by `redraw`.
 bool WaitYesNo(Shared& s, const std::function<void()>& redraw);
 
 }  // namespace halvero
