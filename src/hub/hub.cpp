@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "console/colours.h"
 #include "console/cp437.h"
 #include "engine/screen_engine.h"
 #include "files/save_retrieve.h"
@@ -78,7 +79,7 @@ void SetMenu(Shared& s, const char* const (&lines)[N], const int (&geometry)[4],
 
 void OpeningScreen(Console& con) {
   con.SetTextWidth(40);
-  con.SetColours(11, 1);
+  con.SetColours(kLightCyan, kBlue);
   con.ClearScreen();
   // Row 25 first, then the rest, so that nothing scrolls.
   con.Locate(25, 1);
@@ -131,7 +132,7 @@ void StartUp(HubContext& hub, const std::shared_ptr<HubContext>& shared_hub) {
   OpeningScreen(con);
 
   con.SetTextWidth(80);
-  con.SetColours(7, 7);
+  con.SetColours(kLightGrey, kLightGrey);
   con.ClearScreen();
   s.screen_status = 0;
   con.MouseReset(s.mouse_reset_result);
@@ -148,7 +149,7 @@ void RunDataScreen(HubContext& hub, int screen) {
   s.screen_state(kScreen) = screen;
   s.screen_state(kWorkCode) = kWorkNone;
   s.console.MouseHide();
-  s.console.SetColours(7, 1);
+  s.console.SetColours(kNormalColours);
   RunEngine(hub);
 }
 
@@ -175,7 +176,7 @@ void Act(HubContext& hub, int choice) {
       RunDataScreen(hub, kScreenFinancials);
       break;
     case kChoicePrint:
-      con.SetColours(7, 1);
+      con.SetColours(kNormalColours);
       con.MouseHide();
       ComputeWorkLineCounts(s.case_file);
       hub.routines.print_reports(s);
@@ -190,7 +191,7 @@ void Act(HubContext& hub, int choice) {
       con.EndProgram();
     case kChoiceHelp:
       con.MouseHide();
-      con.SetColours(7, 1);
+      con.SetColours(kNormalColours);
       hub.routines.help_menu(s);
       s.menu_choice = 0;
       break;
@@ -208,7 +209,7 @@ void MainMenuOnce(HubContext& hub) {
   static constexpr int kGeometry[4] = {5, 11, 18, 71};
   static constexpr int kColours[8] = {15, 1, 15, 1, 1, 7, 12, 3};
   Shared& s = hub.s;
-  s.console.SetColours(3, 3);
+  s.console.SetColours(kCyan, kCyan);
   s.screen_state(kScreen) = 0;
   SetMenu(s, kMainMenuLines, kGeometry, kColours);
   s.menu_choice = 1;
