@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds HALVERO (installing what the build needs) and starts it.
+# Builds HALVERO (installing what the build needs) and starts it in the
+# directory this script was called from, where the user's cases belong.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target halvero
-exec ./build/halvero "$@"
+source_dir="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$source_dir/scripts/install-deps.sh"
+cmake -S "$source_dir" -B "$source_dir/build" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$source_dir/build" -j"$(nproc)" --target halvero
+exec "$source_dir/build/halvero" "$@"

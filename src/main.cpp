@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "cli/command_line.h"
 #include "console/console.h"
 #include "console/ncurses_terminal.h"
+#include "files/recovery.h"
 #include "hub/hub.h"
 #include "model/shared.h"
 
@@ -24,14 +26,17 @@ int RunFullScreen(const std::string& printer) {
     return 1;
   }
   // Whatever way the run ends, the terminal is given back before anything
-  // is printed: END, F3 and F9 (ProgramEnd) through the terminal's
-  // destructor, an error by Restore() here, std::terminate by its handler,
-  // and signals by the handlers the terminal installs (SIGINT, SIGTERM and
-  // SIGHUP exit with 128 + the signal; crashes re-raise after restoring).
+  // is printed: END, F3 and F9 (ProgramEnd) and SIGINT, SIGTERM and SIGHUP
+  // (EndSignal, after unsaved work went to a recovery file; exit status
+  // 128 + the signal) through the terminal's destructor, an error by
+  // Restore() here, std::terminate by its handler, and crashes by the
+  // handlers the terminal installs (they re-raise after restoring).
   std::set_terminate([] {
     halvero::NcursesTerminal::Restore();
     std::abort();
   });
+  int end_signal = 0;
+  std::optional<std::string> recovery;
   try {
     halvero::NcursesTerminal terminal;
     halvero::Console console(terminal);
@@ -41,6 +46,9 @@ int RunFullScreen(const std::string& printer) {
       halvero::RunProgram(shared);
     } catch (const halvero::ProgramEnd&) {
       console.Flush();
+    } catch (const halvero::EndSignal& e) {
+      end_signal = e.signal;
+      recovery = halvero::WriteRecoveryFile(shared, std::time(nullptr));
     }
   } catch (const std::exception& e) {
     halvero::NcursesTerminal::Restore();
@@ -50,6 +58,13 @@ int RunFullScreen(const std::string& printer) {
     halvero::NcursesTerminal::Restore();
     std::fprintf(stderr, "halvero: stopped by an unexpected error\n");
     return 1;
+  }
+  if (end_signal != 0) {
+    if (recovery) {
+      std::fprintf(stderr, "halvero: unsaved work kept in %s\n",
+                   recovery->c_str());
+    }
+    return 128 + end_signal;
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,13 +28,14 @@ int HotKeyScan(HotKey key) {
   return 0;
 }
 
+// The shortest digits that read back as `value`, never with an exponent.
 std::string ShortestNumber(double value) {
-  char buf[40];
-  for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-    if (std::strtod(buf, nullptr) == value) break;
-  }
-  return buf;
+  if (!std::isfinite(value)) return "0";
+  char buf[400];  // room for every digit of the largest double
+  const auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  if (ec != std::errc()) return "0";
+  return std::string(buf, end);
 }
 
 }  // namespace
@@ -87,6 +89,12 @@ void Console::PutChar(unsigned char ch) {
 }
 
 void Console::WriteText(std::string_view text) {
+  // Rows 24 and 25 hold the status line and the key bar: a text too long
+  // for them is cut at the last column instead of wrapping into the bar.
+  if (row_ >= CellScreen::kRows - 1) {
+    const auto room = static_cast<std::size_t>(screen_.width() - column_ + 1);
+    if (text.size() > room) text = text.substr(0, room);
+  }
   for (char c : text) PutChar(static_cast<unsigned char>(c));
 }
 
@@ -168,6 +176,8 @@ bool Console::RunIfHotKey(const std::string& key) {
 }
 
 std::string Console::ReadKey() {
+  if (!mouse_asked_) mouse_events_.clear();
+  mouse_asked_ = false;
   if (keys_.empty() && mouse_events_.empty()) PumpOne(kIdleWaitMs);
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
@@ -252,6 +262,7 @@ void Console::MouseCall(int& m1, int& m2, int& m3, int& m4) {
       if (mouse_present_) --mouse_counter_;
       break;
     case 3: {  // status
+      mouse_asked_ = true;
       if (mouse_events_.empty()) {
         PumpOne(left_down_ || right_down_ ? kHeldButtonWaitMs : 0);
       }

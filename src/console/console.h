@@ -53,7 +53,10 @@ class Console {
   int column() const { return column_; }
 
   // Keyboard. ReadKey returns "" when nothing is waiting; it blocks briefly
-  // in the terminal while idle so that screen loops cost no CPU.
+  // in the terminal while idle so that screen loops cost no CPU. Mouse
+  // reports that nobody asked for with MouseStatus since the last ReadKey
+  // are dropped, so a loop that reads only keys never finds the queue busy
+  // with a click it will not take and spins.
   std::string ReadKey();
   std::string WaitKey();
   void SetHotKey(HotKey key, std::function<void()> handler);
@@ -112,6 +115,7 @@ class Console {
   HotKeySlot hot_keys_[3];
 
   std::deque<InputEvent> mouse_events_;
+  bool mouse_asked_ = false;  // MouseStatus ran since the last ReadKey
   bool mouse_present_ = false;
   int mouse_counter_ = -1;  // 0 = pointer visible
   bool left_down_ = false;

@@ -53,6 +53,24 @@ TEST_F(ConsoleTest, WritesWrapAtTheLastColumnAndRow25NeverScrolls) {
   EXPECT_EQ(con_.row(), 25);
 }
 
+// Rows 24 and 25 never wrap: what does not fit is cut at the last column,
+// so an overflowing amount never spills into the key bar.
+TEST_F(ConsoleTest, TextPastColumn80OfRows24And25IsCut) {
+  con_.SetColours(7, 0);
+  con_.ClearScreen();
+  con_.Locate(25, 1);
+  con_.WriteText(" F1=Help");
+  con_.WriteAt(24, 66, 15, 4, "%1,999,999,999.99");
+  EXPECT_EQ(con_.screen().RowText(24).substr(65), "%1,999,999,999.");
+  EXPECT_EQ(con_.screen().RowText(25).substr(0, 8), " F1=Help");
+  con_.WriteAt(25, 75, 0, 7, "F9=Exit now");
+  EXPECT_EQ(con_.screen().RowText(25).substr(74), "F9=Exi");
+  EXPECT_EQ(con_.screen().RowText(25).substr(0, 8), " F1=Help");
+  con_.Locate(23, 78);  // rows above still wrap as before
+  con_.WriteText("abcd");
+  EXPECT_EQ(con_.screen().RowText(24).substr(0, 1), "d");
+}
+
 TEST_F(ConsoleTest, LineEndOnRow24ScrollsRows1To24) {
   con_.ClearScreen();
   con_.Locate(1, 1);
@@ -88,8 +106,16 @@ TEST_F(ConsoleTest, WriteNumberPlainForm) {
   struct Case {
     double value;
     const char* text;
-  } cases[] = {{5, " 5 "},       {-5, "-5 "},     {0, " 0 "},
-               {1.25, " 1.25 "}, {-0.5, "-0.5 "}, {1991, " 1991 "}};
+  } cases[] = {{5, " 5 "},
+               {-5, "-5 "},
+               {0, " 0 "},
+               {1.25, " 1.25 "},
+               {-0.5, "-0.5 "},
+               {1991, " 1991 "},
+               {10000, " 10000 "},
+               {1234567, " 1234567 "},
+               {0.00001, " 0.00001 "},
+               {-2.5e11, "-250000000000 "}};
   for (const Case& c : cases) {
     con_.ClearScreen();
     con_.Locate(3, 1);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -197,29 +198,131 @@ FileError ReadWholeFile(const std::string& name, std::size_t max_bytes,
   return FileError::kNone;
 }
 
+namespace {
+
+constexpr char kTempPrefix[] = ".halvero-save-";
+// A temporary file of ours older than this was left by a save that was
+// killed; a save still running is never that slow.
+constexpr auto kStaleAge = std::chrono::minutes(1);
+
+// The file a name stands for: symbolic links followed to their end (a
+// dangling link to the file it names), so that a save replaces the target
+// and the link stays a link.
+fs::path FinalTarget(const fs::path& name) {
+  fs::path target = name;
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
+    const fs::path link = fs::read_symlink(target, ec);
+    if (ec) break;
+    target = link.is_absolute() ? link : target.parent_path() / link;
+  }
+  return target;
+}
+
+void RemoveStaleTemporaries(const fs::path& dir) {
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (file.rfind(kTempPrefix, 0) != 0) continue;
+    std::error_code entry_ec;
+    if (!it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
+    const auto written = it->last_write_time(entry_ec);
+    if (!entry_ec && now - written > kStaleAge)
+      fs::remove(it->path(), entry_ec);
+  }
+}
+
+// Writes through a new hidden file of `dir`, flushed to the disk, then
+// renamed to `final_name`; `fill` puts the content into the open file.
+template <typename Fill>
+FileError WriteThroughTemporary(const fs::path& dir, const fs::path& final_name,
+                                mode_t mode, Fill fill) {
+  std::string temp = (dir / (std::string(kTempPrefix) + "XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return FromErrno(errno);
+  FileError result = FileError::kNone;
+  if (::fchmod(fd, mode) != 0 || !fill(fd) || ::fsync(fd) != 0) {
+    result = FromErrno(errno);
+  }
+  if (::close(fd) != 0 && result == FileError::kNone) result = FromErrno(errno);
+  if (result == FileError::kNone &&
+      ::rename(temp.c_str(), final_name.c_str()) != 0) {
+    result = FromErrno(errno);
+  }
+  if (result != FileError::kNone) ::unlink(temp.c_str());
+  return result;
+}
+
+bool CopyInto(int fd, const fs::path& from) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  char buf[1 << 14];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!WriteAll(fd, std::string_view(buf, static_cast<std::size_t>(n)))) {
+      ok = false;
+      break;
+    }
+  }
+  const int saved = errno;
+  ::close(in);
+  errno = saved;
+  return ok;
+}
+
+}  // namespace
+
+std::string BackupName(const std::string& name) {
+  fs::path p(name);
+  p.replace_extension(".BAK");
+  return p.string();
+}
+
+bool MakePrivateDirectories(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return true;
+  const fs::path p(path);
+  if (p.has_parent_path() && p.parent_path() != p &&
+      !MakePrivateDirectories(p.parent_path().string())) {
+    return false;
+  }
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  return fs::is_directory(path, ec);
+}
+
+std::string AbsolutePath(const std::string& name) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(name.empty() ? "." : name, ec);
+  return ec ? name : p.lexically_normal().string();
+}
+
 FileError WriteFileSafely(const std::string& name, std::string_view bytes) {
-  const fs::path target(name);
+  const fs::path target = FinalTarget(name);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return FileError::kNoDirectory;
-  const mode_t mode = NewFileMode(name);
-  // A hidden name, so that a listing never shows a half-written file.
-  std::string temp = (dir / ".halvero-save-XXXXXX").string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return FromErrno(errno);
-  FileError result = FileError::kNone;
-  if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-    result = FromErrno(errno);
+  RemoveStaleTemporaries(dir);
+  const mode_t mode = NewFileMode(target.string());
+  // The file replaced is kept as NAME.BAK (one generation), in place before
+  // the new case goes in.
+  if (fs::is_regular_file(target, ec)) {
+    const FileError backup = WriteThroughTemporary(
+        dir, BackupName(target.string()), mode,
+        [&target](int fd) { return CopyInto(fd, target); });
+    if (backup != FileError::kNone) return backup;
   }
-  if (::close(fd) != 0 && result == FileError::kNone) result = FromErrno(errno);
-  if (result == FileError::kNone && ::rename(temp.c_str(), name.c_str()) != 0) {
-    result = FromErrno(errno);
-  }
-  if (result != FileError::kNone) {
-    ::unlink(temp.c_str());
-    return result;
-  }
+  const FileError result = WriteThroughTemporary(
+      dir, target, mode, [bytes](int fd) { return WriteAll(fd, bytes); });
+  if (result != FileError::kNone) return result;
   // Make the rename itself durable.
   const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {

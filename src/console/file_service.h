@@ -59,8 +59,22 @@ FileError ReadWholeFile(const std::string& name, std::size_t max_bytes,
 
 // Writes `bytes` as the file `name`: into a new file of the same directory,
 // flushed to the disk, then renamed over `name`. On any failure `name` keeps
-// its former content and no temporary file is left behind.
+// its former content and no temporary file is left behind. A file replaced
+// is kept first as its BackupName; a symbolic link is written through (the
+// link stays, its target gets the bytes). Temporary files of ours older
+// than a minute in that directory, left by a save that was killed, are
+// removed.
 FileError WriteFileSafely(const std::string& name, std::string_view bytes);
+
+// NAME.ATT's backup beside it: NAME.BAK.
+std::string BackupName(const std::string& name);
+
+// Makes `path` and its missing parents, new ones readable by the user only;
+// true when it is a directory afterwards.
+bool MakePrivateDirectories(const std::string& path);
+
+// `name` as an absolute path, without "." and ".." parts.
+std::string AbsolutePath(const std::string& name);
 
 }  // namespace halvero
 

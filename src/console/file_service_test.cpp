@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -146,7 +147,48 @@ TEST_F(FileServiceTest, WritesNewAndReplacesOldFilesWhole) {
   EXPECT_EQ(Content("CASE.ATT"), "a long first content");
   ASSERT_EQ(WriteFileSafely(name, std::string("short\0", 6)), FileError::kNone);
   EXPECT_EQ(Content("CASE.ATT"), std::string("short\0", 6));
-  EXPECT_EQ(Names(), std::vector<std::string>{"CASE.ATT"});  // no temp left
+  // The replaced file kept whole beside it; no temporary file left.
+  EXPECT_EQ(Content("CASE.BAK"), "a long first content");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"CASE.ATT", "CASE.BAK"}));
+  ASSERT_EQ(WriteFileSafely(name, "third"), FileError::kNone);
+  EXPECT_EQ(Content("CASE.BAK"), std::string("short\0", 6));  // one generation
+}
+
+TEST_F(FileServiceTest, SymbolicLinksAreWrittenThrough) {
+  fs::create_directory(dir_ / "real");
+  MakeFile("real/TARGET.ATT", "old case");
+  fs::create_symlink("real/TARGET.ATT", dir_ / "LINK.ATT");
+  fs::create_symlink(dir_ / "LINK.ATT", dir_ / "CHAIN.ATT");
+  ASSERT_EQ(WriteFileSafely((dir_ / "CHAIN.ATT").string(), "new case"),
+            FileError::kNone);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "CHAIN.ATT"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "LINK.ATT"));
+  EXPECT_EQ(Content("real/TARGET.ATT"), "new case");
+  EXPECT_EQ(Content("real/TARGET.BAK"), "old case");
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"CHAIN.ATT", "LINK.ATT", "real"}));
+  // A dangling link: the file it names is created, the link kept.
+  fs::create_symlink("real/NEW.ATT", dir_ / "DANGLING.ATT");
+  ASSERT_EQ(WriteFileSafely((dir_ / "DANGLING.ATT").string(), "fresh"),
+            FileError::kNone);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "DANGLING.ATT"));
+  EXPECT_EQ(Content("real/NEW.ATT"), "fresh");
+}
+
+// Temporary files of ours left by a killed save go once they are over a
+// minute old; a fresh one (a save running now) and other files stay.
+TEST_F(FileServiceTest, StaleTemporaryFilesAreRemoved) {
+  MakeFile(".halvero-save-OLD123", "a killed save");
+  MakeFile(".halvero-save-NEW456", "a save running now");
+  MakeFile(".other-hidden", "not ours");
+  fs::last_write_time(dir_ / ".halvero-save-OLD123",
+                      fs::file_time_type::clock::now() - std::chrono::hours(1));
+  fs::last_write_time(dir_ / ".other-hidden",
+                      fs::file_time_type::clock::now() - std::chrono::hours(1));
+  ASSERT_EQ(WriteFileSafely((dir_ / "CASE.ATT").string(), "case"),
+            FileError::kNone);
+  EXPECT_EQ(Names(), (std::vector<std::string>{".halvero-save-NEW456",
+                                               ".other-hidden", "CASE.ATT"}));
 }
 
 TEST_F(FileServiceTest, FailedWritesLeaveEverythingAsItWas) {

@@ -9,6 +9,7 @@
 
 #include "console/cp437.h"
 #include "console/keys.h"
+#include "console/utf8.h"
 
 namespace halvero {
 namespace {
@@ -181,7 +182,13 @@ SequenceMatch SgrMouse(std::string_view csi) {
   }
   if (index != 2) return m;
   const int button = values[0];
-  // Motion reports and the wheel carry no button change.
+  // The wheel moves the highlight as Up and Down do; motion reports carry
+  // no button change.
+  if ((button & (32 | 64)) == 64 && csi.back() == 'M' && (button & 3) < 2) {
+    m.kind = SequenceMatch::Kind::kKey;
+    m.key = ExtendedKey((button & 3) == 0 ? kScanUp : kScanDown);
+    return m;
+  }
   if ((button & (32 | 64)) != 0) return m;
   if ((button & 3) == 1 || (button & 3) == 3) return m;  // middle button
   m.kind = SequenceMatch::Kind::kMouse;
@@ -203,27 +210,6 @@ SequenceMatch OfKey(std::string key) {
   m.kind = SequenceMatch::Kind::kKey;
   m.key = std::move(key);
   return m;
-}
-
-// Encodes one character as UTF-8.
-std::string Utf8Of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ struct SequenceMatch {
   enum class Kind {
     kNone,    // no known sequence starts like this: a lone Esc and more keys
     kPrefix,  // could still become a known sequence: read on
-    kKey,     // a whole key sequence
+    kKey,     // a whole key sequence (the mouse wheel reads as Up or Down)
     kMouse,   // a whole xterm mouse report in the SGR (1006) form
-    kIgnored  // a whole sequence the program has no use for (wheel, motion)
+    kIgnored  // a whole sequence the program has no use for (motion)
   };
   Kind kind = Kind::kNone;
   std::string key;  // kKey

@@ -99,7 +99,8 @@ TEST(KeyDecoderTest, SgrMouseReports) {
       {"\x1b[<16;5;5M", Kind::kMouse, false, true, 4, 4},     // Ctrl held
       {"\x1b[<1;5;5M", Kind::kIgnored, false, false, 0, 0},   // middle button
       {"\x1b[<32;5;5M", Kind::kIgnored, false, false, 0, 0},  // drag motion
-      {"\x1b[<64;5;5M", Kind::kIgnored, false, false, 0, 0},  // wheel
+      {"\x1b[<64;5;5m", Kind::kIgnored, false, false, 0, 0},  // wheel "up"
+      {"\x1b[<66;5;5M", Kind::kIgnored, false, false, 0, 0},  // wheel left
       {"\x1b[<0;5M", Kind::kIgnored, false, false, 0, 0},     // malformed
   };
   for (const Case& c : cases) {
@@ -111,6 +112,24 @@ TEST(KeyDecoderTest, SgrMouseReports) {
     EXPECT_EQ(m.pressed, c.pressed);
     EXPECT_EQ(m.column, c.column);
     EXPECT_EQ(m.row, c.row);
+  }
+}
+
+// The wheel moves the highlight as Up and Down do, with Ctrl or Shift too.
+TEST(KeyDecoderTest, MouseWheelReadsAsUpAndDown) {
+  struct Case {
+    const char* bytes;
+    std::string key;
+  } cases[] = {
+      {"\x1b[<64;5;5M", Ext(kScanUp)},
+      {"\x1b[<65;70;20M", Ext(kScanDown)},
+      {"\x1b[<81;1;1M", Ext(kScanDown)},  // Ctrl held
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes + 1);
+    const SequenceMatch m = MatchEscapeSequence(c.bytes);
+    ASSERT_EQ(m.kind, Kind::kKey);
+    EXPECT_EQ(m.key, c.key);
   }
 }
 

@@ -23,6 +23,9 @@
 
 #include "console/cp437.h"
 #include "console/key_decoder.h"
+#include "console/keys.h"
+#include "console/terminal_signals.h"
+#include "console/utf8.h"
 
 namespace halvero {
 namespace {
@@ -34,123 +37,6 @@ namespace {
 constexpr std::array<int, 8> kPcToCurses = {
     COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// The left arm of the box pieces 179-218: none, single or double line.
-// A stretched box piece keeps its vertical strokes near the middle of the
-// wide cell, so its left half is the arm and its right half the piece.
-constexpr std::string_view kBoxLeftArm =
-    // 179 │  180 ┤  181 ╡  182 ╢  183 ╖  184 ╕  185 ╣  186 ║  187 ╗  188 ╝
-    "nsdssddndd"
-    // 189 ╜  190 ╛  191 ┐  192 └  193 ┴  194 ┬  195 ├  196 ─  197 ┼  198 ╞
-    "sdsnssnssn"
-    // 199 ╟  200 ╚  201 ╔  202 ╩  203 ╦  204 ╠  205 ═  206 ╬  207 ╧  208 ╨
-    "nnnddnddds"
-    // 209 ╤  210 ╥  211 ╙  212 ╘  213 ╒  214 ╓  215 ╫  216 ╪  217 ┘  218 ┌
-    "dsnnnnsdsn";
-
-std::string FullwidthOf(unsigned char code) {
-  if (code == ' ') return "\u3000";
-  // U+FF01 .. U+FF5E are '!' .. '~' in fullwidth form.
-  const char32_t c = 0xFF01 + (code - '!');
-  std::string out;
-  out += static_cast<char>(0xE0 | (c >> 12));
-  out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (c & 0x3F));
-  return out;
-}
-
-// UTF-8 text as wide characters (the glyph table holds only well-formed text).
-std::wstring WideOf(std::string_view utf8) {
-  std::wstring out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t c = len == 1   ? b
-                 : len == 2 ? (b & 0x1F)
-                 : len == 3 ? (b & 0x0F)
-                            : (b & 0x07);
-    for (int k = 1; k < len && i + k < utf8.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    out += static_cast<wchar_t>(c);
-    i += len;
-  }
-  return out;
-}
-
-// ---- the process-wide terminal state the signal handlers need ----
-
-volatile std::sig_atomic_t g_active = 0;
-volatile std::sig_atomic_t g_stop_requested = 0;
-volatile std::sig_atomic_t g_continued = 0;
-struct termios g_saved_termios;
-bool g_have_termios = false;
-// Bytes that give the terminal back, computed while curses runs so that a
-// signal handler only needs write().
-char g_restore_bytes[512];
-std::size_t g_restore_length = 0;
-
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS,
-                                 SIGFPE,  SIGILL,  SIGQUIT};
-
-void RestoreFromSignal() {
-  if (!g_active) return;
-  g_active = 0;
-  std::size_t done = 0;
-  while (done < g_restore_length) {
-    const ssize_t n =
-        write(STDOUT_FILENO, g_restore_bytes + done, g_restore_length - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  if (g_have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
-  tcflush(STDIN_FILENO, TCIFLUSH);
-}
-
-// SIGINT, SIGTERM, SIGHUP: the terminal back, then exit with 128 + signal,
-// the shell's convention for a program ended by a signal.
-void OnEndSignal(int sig) {
-  RestoreFromSignal();
-  _exit(128 + sig);
-}
-
-// A crash: the terminal back, then the default action (core dump) as if we
-// had not been there.
-void OnCrashSignal(int sig) {
-  RestoreFromSignal();
-  std::signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-// Ctrl-Z and the return from it are handled where the program waits for
-// input, outside the handler, so curses is never entered from a handler.
-void OnStop(int) { g_stop_requested = 1; }
-void OnContinue(int) { g_continued = 1; }
-
-void SetHandler(int sig, void (*handler)(int)) {
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: the wait for input must be woken
-  sigaction(sig, &sa, nullptr);
-}
-
-void InstallSignalHandlers() {
-  for (int sig : kEndSignals) SetHandler(sig, OnEndSignal);
-  for (int sig : kCrashSignals) SetHandler(sig, OnCrashSignal);
-  SetHandler(SIGTSTP, OnStop);
-  SetHandler(SIGCONT, OnContinue);
-}
-
-void RemoveSignalHandlers() {
-  for (int sig : kEndSignals) SetHandler(sig, SIG_DFL);
-  for (int sig : kCrashSignals) SetHandler(sig, SIG_DFL);
-  SetHandler(SIGTSTP, SIG_DFL);
-  SetHandler(SIGCONT, SIG_DFL);
-}
 
 // A terminfo string without its padding ("$<5>").
 std::string Capability(const char* name) {
@@ -172,12 +58,18 @@ std::string Capability(const char* name) {
 
 void BuildRestoreBytes(bool mouse) {
   std::string bytes;
-  if (mouse) bytes += "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+  if (mouse) bytes += kMouseReportsOff;
   for (const char* cap : {"rmkx", "sgr0", "op", "cnorm", "rmcup"}) {
     bytes += Capability(cap);
   }
-  g_restore_length = std::min(bytes.size(), sizeof g_restore_bytes);
-  std::memcpy(g_restore_bytes, bytes.data(), g_restore_length);
+  SetRestoreBytes(bytes);
+}
+
+// The glyphs of a cell as curses' wide characters.
+std::wstring WideOf(std::string_view utf8) {
+  std::wstring out;
+  for (char32_t c : CharactersOf(utf8)) out += static_cast<wchar_t>(c);
+  return out;
 }
 
 void WriteAll(std::string_view bytes) {
@@ -231,30 +123,9 @@ CursesColours MapPcColours(int fg, int bg, int colours) {
   return out;
 }
 
-bool HasFullwidthGlyphs(const char* term) {
-  if (term == nullptr) return true;
-  const std::string_view name(term);
-  return !(name == "linux" || name.starts_with("linux-") || name == "vt100" ||
-           name == "vt220" || name == "dumb");
-}
-
-std::string WideCellText(unsigned char code, bool fullwidth) {
-  if (code >= ' ' && code <= '~') {
-    if (!fullwidth) return std::string{static_cast<char>(code), ' '};
-    return FullwidthOf(code);
-  }
-  const std::string glyph = kCp437ToUtf8[code];
-  if (code >= 179 && code <= 218) {
-    const char arm = kBoxLeftArm[code - 179];
-    const char* left = arm == 's' ? "─" : arm == 'd' ? "═" : " ";
-    return left + glyph;
-  }
-  // Shades, blocks and the bar-graph square fill the wide cell.
-  if ((code >= 176 && code <= 178) || (code >= 219 && code <= 223) ||
-      code == 254) {
-    return glyph + glyph;
-  }
-  return glyph + " ";
+ScreenOrigin CentredOrigin(int columns, int rows) {
+  return {std::max(0, (columns - kMinColumns) / 2),
+          std::max(0, (rows - kMinRows) / 2)};
 }
 
 std::vector<std::string> TooSmallMessage(int columns, int rows) {
@@ -286,22 +157,27 @@ std::vector<std::string> TooSmallMessage(int columns, int rows) {
 }
 
 NcursesTerminal::NcursesTerminal() {
-  if (g_active) throw std::logic_error("the terminal is already in use");
-  if (tcgetattr(STDIN_FILENO, &g_saved_termios) != 0) {
+  if (TerminalActive())
+    throw std::logic_error("the terminal is already in use");
+  if (!SaveTerminalModes()) {
     throw std::runtime_error("standard input is not a terminal");
   }
-  g_have_termios = true;
+  const char* term = std::getenv("TERM");
+  if (!CanAddressCursor(term)) {
+    throw std::runtime_error(std::string("cannot use the terminal type '") +
+                             (term != nullptr ? term : "") +
+                             "': it cannot place the cursor");
+  }
   UseUtf8Locale();
   InstallSignalHandlers();
   g_screen = newterm(nullptr, stdout, stdin);
   if (g_screen == nullptr) {
     RemoveSignalHandlers();
-    const char* term = std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use the terminal type '") +
                              (term != nullptr ? term : "") + "'");
   }
   set_term(g_screen);
-  g_active = 1;
+  SetTerminalActive(true);
   fullwidth_ = HasFullwidthGlyphs(std::getenv("TERM"));
   cbreak();  // Ctrl-C and Ctrl-Z keep their signals
   noecho();
@@ -317,26 +193,25 @@ NcursesTerminal::NcursesTerminal() {
   MouseOn();
   BuildRestoreBytes(mouse_);
   too_small_ = LINES < kMinRows || COLS < kMinColumns;
+  origin_ = CentredOrigin(COLS, LINES);
 }
 
 NcursesTerminal::~NcursesTerminal() { Restore(); }
 
 void NcursesTerminal::Restore() {
-  if (!g_active) return;
+  if (!TerminalActive()) return;
   sigset_t block, old;
   sigemptyset(&block);
-  for (int sig : kEndSignals) sigaddset(&block, sig);
-  sigaddset(&block, SIGTSTP);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP}) sigaddset(&block, sig);
   sigprocmask(SIG_BLOCK, &block, &old);
   // Mouse reports off first, so no report reaches the shell.
-  WriteAll("\x1b[?1006l");
+  WriteAll(kMouseSgrOff);
   mousemask(0, nullptr);
   attrset(A_NORMAL);
   curs_set(1);
   endwin();
-  if (g_have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
-  tcflush(STDIN_FILENO, TCIFLUSH);
-  g_active = 0;
+  RestoreTerminalModes();
+  SetTerminalActive(false);
   RemoveSignalHandlers();
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
@@ -345,7 +220,8 @@ void NcursesTerminal::MouseOn() {
   // Clicks too: curses folds a press and a release that arrive together
   // into one click even with no click interval.
   const mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED |
-                         BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON3_CLICKED;
+                         BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON3_CLICKED |
+                         BUTTON4_PRESSED | BUTTON5_PRESSED;
   mouse_ = mousemask(wanted, nullptr) != 0;
   mouseinterval(0);  // presses and releases as they come, no click building
   if (!mouse_) return;
@@ -353,12 +229,12 @@ void NcursesTerminal::MouseOn() {
   // them itself; elsewhere we ask for them and read them ourselves, which
   // also keeps positions right beyond column 223.
   own_sgr_mode_ = Capability("kmous") != "\x1b[<";
-  if (own_sgr_mode_) WriteAll("\x1b[?1000h\x1b[?1006h");
+  if (own_sgr_mode_) WriteAll(kMouseReportsOn);
 }
 
 void NcursesTerminal::MouseOff() {
   if (!mouse_) return;
-  if (own_sgr_mode_) WriteAll("\x1b[?1006l");
+  if (own_sgr_mode_) WriteAll(kMouseSgrOff);
   mousemask(0, nullptr);
 }
 
@@ -396,12 +272,13 @@ void NcursesTerminal::DrawCell(int row, int column, int width,
   }
   const std::wstring glyphs = WideOf(
       width == 40 ? WideCellText(cell.ch, fullwidth_) : kCp437ToUtf8[cell.ch]);
-  int x = width == 40 ? (column - 1) * 2 : column - 1;
+  int x = origin_.column + (width == 40 ? (column - 1) * 2 : column - 1);
   for (wchar_t wc : glyphs) {
     const wchar_t text[2] = {wc, L'\0'};
     cchar_t cc;
     setcchar(&cc, text, attrs, static_cast<short>(pair), nullptr);
-    mvwadd_wch(stdscr, row - 1, x, &cc);  // ERR in the last cell is expected
+    // ERR in the window's last cell is expected.
+    mvwadd_wch(stdscr, origin_.row + row - 1, x, &cc);
     const int w = wcwidth(wc);
     x += w > 0 ? w : 1;
   }
@@ -461,6 +338,8 @@ void NcursesTerminal::Redraw() {
 
 void NcursesTerminal::HandleResize() {
   too_small_ = LINES < kMinRows || COLS < kMinColumns;
+  origin_ = CentredOrigin(COLS, LINES);
+  werase(stdscr);
   Redraw();
 }
 
@@ -468,12 +347,9 @@ void NcursesTerminal::Suspend() {
   MouseOff();
   curs_set(1);
   endwin();
-  WriteAll("\x1b[?1002l\x1b[?1000l");
-  if (g_have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
-  SetHandler(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);  // stops here until SIGCONT
-  SetHandler(SIGTSTP, OnStop);
-  g_continued = 0;
+  WriteAll(kMouseReportsOff);
+  RestoreTerminalModes();
+  StopSelf();
   // The window may have changed while we were stopped.
   struct winsize ws;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 &&
@@ -487,13 +363,10 @@ void NcursesTerminal::Suspend() {
 }
 
 void NcursesTerminal::HandleSignals() {
-  if (g_stop_requested) {
-    g_stop_requested = 0;
-    Suspend();
-  }
-  if (g_continued) {
+  if (const int sig = PendingEndSignal(); sig != 0) throw EndSignal{sig};
+  if (TakeStopRequest()) Suspend();
+  if (TakeContinued()) {
     // Continued after a stop we did not arrange: take the terminal back.
-    g_continued = 0;
     reset_prog_mode();
     MouseOn();
     Redraw();
@@ -513,9 +386,25 @@ std::optional<NcursesTerminal::Raw> NcursesTerminal::NextRaw(int timeout_ms) {
   return Raw{static_cast<int>(wc), rc == KEY_CODE_YES};
 }
 
+void NcursesTerminal::QueueMouse(bool right, bool pressed, int column,
+                                 int row) {
+  // Positions count from the screen's corner, wherever it stands.
+  if (auto e = MouseEventFromCell(right, pressed, column - origin_.column,
+                                  row - origin_.row)) {
+    events_.push_back(*e);
+  }
+}
+
 void NcursesTerminal::QueueCursesMouse() {
   MEVENT ev;
   while (getmouse(&ev) == OK) {
+    // The wheel moves the highlight as Up and Down do.
+    if ((ev.bstate & BUTTON4_PRESSED) != 0) {
+      events_.push_back(InputEvent::Key(std::string{'\0', kScanUp}));
+    }
+    if ((ev.bstate & BUTTON5_PRESSED) != 0) {
+      events_.push_back(InputEvent::Key(std::string{'\0', kScanDown}));
+    }
     struct Change {
       mmask_t bit;
       bool right;
@@ -527,9 +416,7 @@ void NcursesTerminal::QueueCursesMouse() {
           Change{BUTTON3_PRESSED | BUTTON3_CLICKED, true, true},
           Change{BUTTON3_RELEASED | BUTTON3_CLICKED, true, false}}) {
       if ((ev.bstate & c.bit) == 0) continue;
-      if (auto e = MouseEventFromCell(c.right, c.pressed, ev.x, ev.y)) {
-        events_.push_back(*e);
-      }
+      QueueMouse(c.right, c.pressed, ev.x, ev.y);
     }
   }
 }
@@ -542,7 +429,8 @@ std::optional<InputEvent> NcursesTerminal::DecodeEscape() {
     using Kind = SequenceMatch::Kind;
     if (m.kind == Kind::kKey) return InputEvent::Key(m.key);
     if (m.kind == Kind::kMouse) {
-      return MouseEventFromCell(m.right_button, m.pressed, m.column, m.row);
+      QueueMouse(m.right_button, m.pressed, m.column, m.row);
+      return std::nullopt;
     }
     if (m.kind == Kind::kIgnored) return std::nullopt;
     std::optional<Raw> next;
@@ -610,17 +498,19 @@ std::optional<InputEvent> NcursesTerminal::Poll(int timeout_ms) {
       if (left.count() <= 0) return std::nullopt;
       wait_ms = static_cast<int>(left.count());
     }
-    struct pollfd pfd = {STDIN_FILENO, POLLIN, 0};
-    const int n = poll(&pfd, 1, wait_ms);
+    // A noted signal wakes the wait through its descriptor.
+    struct pollfd pfds[2] = {{STDIN_FILENO, POLLIN, 0},
+                             {SignalWakeFd(), POLLIN, 0}};
+    const int n = poll(pfds, SignalWakeFd() >= 0 ? 2 : 1, wait_ms);
     if (n == 0) return std::nullopt;
     if (n < 0 && errno != EINTR) return std::nullopt;
+    if (n > 0 && pfds[0].revents == 0) continue;  // woken by a signal
     // The terminal has gone away (or keeps saying it is readable while
     // nothing can be read): end as a hang-up would, instead of spinning.
     const bool readable_for_nothing = n > 0 && ++empty_reads_ > kMaxEmptyReads;
-    if ((n > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) ||
+    if ((n > 0 && (pfds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) ||
         readable_for_nothing) {
-      Restore();
-      _exit(128 + SIGHUP);
+      throw EndSignal{SIGHUP};
     }
   }
 }

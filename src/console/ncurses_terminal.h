@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/terminal.h"
+#include "console/wide_glyphs.h"
 
 namespace halvero {
 
@@ -26,15 +27,17 @@ struct CursesColours {
 };
 CursesColours MapPcColours(int fg, int bg, int colours);
 
-// What one cell of the 40-column opening screen shows over the two terminal
-// columns it covers, as UTF-8: ASCII in its fullwidth form, shades and blocks
-// twice, box pieces stretched (their left arm drawn in the left half). A
-// terminal without fullwidth glyphs (the Linux console's fonts have none)
-// gets the ASCII character followed by a space instead.
-std::string WideCellText(unsigned char code, bool fullwidth = true);
+// Where the 80 x 25 screen starts on a larger window: centred, 0-based.
+struct ScreenOrigin {
+  int column = 0;
+  int row = 0;
+  bool operator==(const ScreenOrigin&) const = default;
+};
+ScreenOrigin CentredOrigin(int columns, int rows);
 
-// Whether the terminal type can show fullwidth characters.
-bool HasFullwidthGlyphs(const char* term);
+// Whether a terminal description can address the cursor; such a terminal
+// is refused before anything is written to it. False for an unknown type.
+bool CanAddressCursor(const char* term);
 
 // The lines shown instead of the program's screen while the window is
 // smaller than 80 x 25, wrapped to `columns`.
@@ -43,8 +46,10 @@ std::vector<std::string> TooSmallMessage(int columns, int rows);
 class NcursesTerminal : public Terminal {
  public:
   // Takes over the terminal; the destructor (and the signal handlers
-  // installed here) give it back as it was. Throws std::runtime_error when
-  // the terminal cannot be used.
+  // installed here) give it back as it was. Throws std::runtime_error, with
+  // nothing written to the terminal, when it cannot be used (no terminal
+  // type, or one that cannot address the cursor, such as "dumb"). Poll
+  // throws EndSignal for SIGINT, SIGTERM and SIGHUP.
   NcursesTerminal();
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
@@ -58,8 +63,8 @@ class NcursesTerminal : public Terminal {
 
   // Gives the terminal back: mouse reports off, attributes reset, cursor
   // shown, alternate screen left, echo and line mode back, pending input
-  // dropped. Idempotent; also run (in a signal-safe form) by the handlers of
-  // SIGINT, SIGTERM, SIGHUP and of the crash signals.
+  // dropped, the signal handlers that were there before put back.
+  // Idempotent; also run (in a signal-safe form) by the crash handlers.
   static void Restore();
 
  private:
@@ -79,6 +84,7 @@ class NcursesTerminal : public Terminal {
   void Redraw();
   void ShowTooSmall();
   void DrawCell(int row, int column, int width, const Cell& cell);
+  void QueueMouse(bool right, bool pressed, int column, int row);
   int PairFor(int fg, int bg);
 
   CellScreen latest_;  // the last screen the program presented
@@ -88,8 +94,9 @@ class NcursesTerminal : public Terminal {
   bool message_shown_ = false;  // the too-small message is on the terminal
   int empty_reads_ = 0;
   bool mouse_ = false;
-  bool own_sgr_mode_ = false;
-  bool fullwidth_ = true;  // 1006 written by us, reports parsed by us
+  bool own_sgr_mode_ = false;  // 1006 written by us, reports parsed by us
+  bool fullwidth_ = true;
+  ScreenOrigin origin_;  // the screen's top left on the window
   std::deque<Raw> pending_;
   std::deque<InputEvent> events_;
   std::map<int, int> pairs_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace halvero {
 namespace {
@@ -110,6 +111,38 @@ TEST(NcursesTerminalTest, TooSmallMessageNamesTheSizeNeeded) {
   for (const std::string& line : TooSmallMessage(30, 10)) {
     EXPECT_LE(line.size(), 30u) << line;
   }
+}
+
+// A larger window shows the screen in its middle; a smaller or exact one
+// keeps it at the corner.
+TEST(NcursesTerminalTest, ScreenIsCentredInALargerWindow) {
+  EXPECT_EQ(CentredOrigin(80, 25), (ScreenOrigin{0, 0}));
+  EXPECT_EQ(CentredOrigin(100, 30), (ScreenOrigin{10, 2}));
+  EXPECT_EQ(CentredOrigin(81, 26), (ScreenOrigin{0, 0}));
+  EXPECT_EQ(CentredOrigin(200, 60), (ScreenOrigin{60, 17}));
+  EXPECT_EQ(CentredOrigin(70, 20), (ScreenOrigin{0, 0}));
+}
+
+// Only a terminal type that can place the cursor is taken over; the check
+// reads its description and writes nothing.
+TEST(NcursesTerminalTest, TerminalsThatCannotPlaceTheCursorAreRefused) {
+  EXPECT_FALSE(CanAddressCursor("dumb"));
+  EXPECT_FALSE(CanAddressCursor(""));
+  EXPECT_FALSE(CanAddressCursor(nullptr));
+  EXPECT_FALSE(CanAddressCursor("no-such-terminal-type"));
+  EXPECT_TRUE(CanAddressCursor("xterm-256color"));
+  EXPECT_TRUE(CanAddressCursor("linux"));
+}
+
+TEST(NcursesTerminalTest, Utf8BothWays) {
+  const std::u32string chars = {U'A', U'\u00e9', U'\u2591', U'\uff21',
+                                U'\U0001F600'};
+  std::string text;
+  for (char32_t c : chars) text += Utf8Of(c);
+  EXPECT_EQ(text, "A\u00e9\u2591\uff21\U0001F600");
+  EXPECT_EQ(CharactersOf(text), chars);
+  EXPECT_EQ(WideCellText('A'), "\uff21");
+  EXPECT_EQ(WideCellText(' '), "\u3000");
 }
 
 }  // namespace

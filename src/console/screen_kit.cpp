@@ -13,6 +13,13 @@ std::string Fit(std::string_view text, int width) {
   return out;
 }
 
+std::string FitTail(std::string_view text, int width) {
+  const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+  if (text.size() <= w) return Fit(text, width);
+  if (w <= 3) return std::string(text.substr(text.size() - w));
+  return "..." + std::string(text.substr(text.size() - (w - 3)));
+}
+
 void BlankRow(Console& con, int row, int fg, int bg) {
   con.WriteAt(row, 1, fg, bg, Blanks(kScreenColumns));
 }

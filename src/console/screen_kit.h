@@ -35,6 +35,11 @@ std::string Blanks(int n);
 // `text` cut or padded with blanks to `width` characters.
 std::string Fit(std::string_view text, int width);
 
+// `text` padded with blanks to `width` characters, or, when longer, its end
+// with a leading "..." in exactly `width` characters: a long path keeps its
+// last directories and file name in view.
+std::string FitTail(std::string_view text, int width);
+
 // A whole row of blanks in the given colours.
 void BlankRow(Console& con, int row, int fg, int bg);
 

@@ -33,17 +33,23 @@ class ScriptTerminal : public Terminal {
   int beeps() const { return beeps_; }
   int presents() const { return presents_; }
   const CellScreen& shown() const { return shown_; }
+  // What was on the screen when the last beep sounded.
+  const CellScreen& shown_at_last_beep() const { return shown_at_beep_; }
   void set_has_mouse(bool has) { has_mouse_ = has; }
 
   void Present(const CellScreen& screen) override;
   std::optional<InputEvent> Poll(int timeout_ms) override;
-  void Beep() override { ++beeps_; }
+  void Beep() override {
+    ++beeps_;
+    shown_at_beep_ = shown_;
+  }
   bool HasMouse() const override { return has_mouse_; }
   void Pause(int) override {}
 
  private:
   std::deque<InputEvent> script_;
   CellScreen shown_;
+  CellScreen shown_at_beep_;
   int beeps_ = 0;
   int presents_ = 0;
   bool has_mouse_ = true;

@@ -36,6 +36,13 @@ struct InputEvent {
   }
 };
 
+// Thrown by Terminal::Poll when SIGINT, SIGTERM or SIGHUP arrived, or the
+// terminal went away (as SIGHUP): the program keeps the case in a recovery
+// file when it changed and ends with 128 + `signal`.
+struct EndSignal {
+  int signal = 0;
+};
+
 class Terminal {
  public:
   virtual ~Terminal() = default;

@@ -158,6 +158,13 @@ TEST_F(ChildrenScreenTest, StoringAnEntry) {
       {kAnnualCol, "", 0, 0, ""},
       {kAnnualCol, "abc", 0, 0, "abc"},
       {kAnnualCol, "-240", -240, -20, "-240"},
+      // Out of range is treated as typed too long.
+      {kAnnualCol, "1e300", 0, 0, "1e300"},
+      {kAnnualCol, "-1e300", 0, 0, "-1e300"},
+      {kMonthlyCol, "1e12", 0, 0, "1e12"},
+      {kMonthlyCol, "1e63", 0, 0, "1e63"},
+      {kAnnualCol, "1e400", 0, 0, "1e400"},  // no number at all
+      {kAnnualCol, "1e6", 1000000, 83333.34, "1e6"},
   };
   for (const Case& c : cases) {
     Amount(3, kAnnual) = 777;

@@ -186,6 +186,21 @@ TEST_F(FinancialsScreenTest, ExpenseLowersBalanceRemaining) {
   EXPECT_EQ(con.background(), 1);
 }
 
+// A balance too wide for its field (a retrieved case can hold one) is cut at
+// column 80 and never spills into the key bar.
+TEST_F(FinancialsScreenTest, OverflowingBalanceStopsAtColumn80) {
+  Amount(1, kHers, kMonthly) = 123456789012.34;
+  Amount(1, kHers, kAnnual) = 12 * 123456789012.34;
+  Draw();
+  EXPECT_EQ(
+      Row(24),
+      "      Balance Remaining          0.00          0.00%1,481,481,468%123,456,"
+      "789,01");
+  EXPECT_EQ(Row(25),
+            " [F1] HELP SCREEN [F3] SAVE & EXIT    [F5] CALL WORK SHEETS [F9] "
+            "IMMEDIATE EXIT ");
+}
+
 TEST_F(FinancialsScreenTest, GraphLengthsAndColours) {
   struct Case {
     const char* name;

@@ -15,7 +15,6 @@ namespace {
 constexpr int kChildrenLabelWidth = 28;
 constexpr int kAssetsLabelWidth = 28;
 constexpr int kFinancialsLabelWidth = 23;
-constexpr int kPathWidth = 43;
 
 constexpr ColourPair kNormal = kNormalColours;
 constexpr ColourPair kHigh{kBlue, kLightGrey};
@@ -254,7 +253,7 @@ void FileBoxCell(Shared& s, int row, int column, bool current) {
     return;
   }
   if (row == kBoxPathRow) {
-    Put(s, row, kBoxPathTextColumn, c, Fit(dir(kDirPath), kPathWidth));
+    Put(s, row, kBoxPathTextColumn, c, FitTail(dir(kDirPath), kBoxPathWidth));
   } else if (file_slot != 0) {
     Put(s, row, column, c, Fit(dir(file_slot), kBoxNameWidth));
   } else if (row == kBoxCodewordRow && st(kJustChosen) != 0) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/money.h"
+
 namespace halvero {
 namespace {
 
@@ -84,13 +86,14 @@ class Reader {
     return std::bit_cast<float>(v);
   }
 
-  // Amounts must be numbers: nothing the program writes is infinite or NaN.
+  // Amounts must be numbers the screens can show: nothing the program writes
+  // is infinite, NaN or out of range.
   bool Amount(double* out) {
     if (bytes_.size() - pos_ < kReal8Bytes) return false;
     const std::uint64_t v = GetFixed64(bytes_.data() + pos_);
     pos_ += kReal8Bytes;
     *out = std::bit_cast<double>(v);
-    return std::isfinite(*out);
+    return AmountInRange(*out);
   }
 
   bool Label(std::string* out) {

@@ -105,7 +105,8 @@ enum class ReadResult {
   kAccepted,       // `c` now holds the case of the file
   kWrongCodeword,  // the check value differs; nothing was read
   kDamaged,        // short file, a count outside 0-20 or an amount that is
-                   // not a number; nothing was stored
+                   // not a number or out of range (kAmountLimit); nothing
+                   // was stored
 };
 
 // Reads a case from `bytes`. Only when the whole file reads cleanly is `c`

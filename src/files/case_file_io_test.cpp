@@ -318,7 +318,8 @@ TEST(CaseFileIoTest, BadCountsAndAmountsAreRefused) {
   }
   const double amounts[] = {std::numeric_limits<double>::quiet_NaN(),
                             std::numeric_limits<double>::infinity(),
-                            -std::numeric_limits<double>::infinity()};
+                            -std::numeric_limits<double>::infinity(), 1e12,
+                            -1e300};
   for (double amount : amounts) {
     std::string bytes = WriteCaseFile("", saved);
     PutDoubleAt(bytes, bytes.size() - 8, amount);  // last tax-table cell

@@ -13,7 +13,6 @@ namespace halvero {
 namespace {
 
 // The cells are in model/screen_geometry.h.
-constexpr std::size_t kPathWidth = 46;  // columns 15-60, left of Directories
 constexpr int kShownFiles = 50;
 constexpr int kHeldFiles = kDirLastFile - kDirFirstFile + 1;      // 100
 constexpr int kHeldDirs = kDirLastSubdir - kDirFirstSubdir + 1;   // 47
@@ -72,10 +71,17 @@ const char* const kTooManyDirs[] = {
     "                   Press any key to continue...   ",
 };
 
+const char* const kNameHoldsDirectory[] = {
+    " A file name cannot hold a directory (/ or ..).   ",
+    " Type the directory in the Search Path field and  ",
+    " [Enter], then the name in the *.ATT file box.    ",
+    "                   Press any key to continue...   ",
+};
+
 void WritePath(Shared& s) {
   Console& con = s.console;
   con.Locate(kBoxPathRow, kBoxPathTextColumn);
-  con.WriteText(FitLeft(s.dir_listing(kDirPath), kPathWidth));
+  con.WriteText(FitTail(s.dir_listing(kDirPath), kBoxPathWidth));
 }
 
 bool HasAt(const std::string& line, std::size_t column, std::string_view text) {
@@ -123,6 +129,12 @@ void ListPath(Shared& s, const std::string& path) {
     }
   }
   s.console.WriteAt(23, 10, kLightCyan, kBlack, Blanks(43));
+}
+
+bool HoldsDirectory(std::string_view name) {
+  return name.find(kSeparator) != std::string_view::npos ||
+         name.find('\\') != std::string_view::npos ||
+         name.find("..") != std::string_view::npos;
 }
 
 void ShowMessage(Console& con, int first_row, const char* const* lines,
@@ -243,6 +255,16 @@ void FileBox(Shared& s) {
     d.full_name(file_slot).clear();
     con.Locate(row, column);
     con.WriteText(d.slot(file_slot));
+  } else if (file_slot != 0 && status == kStatusFileChosen &&
+             HoldsDirectory(s.screen_state(kTypedOnList) != 0
+                                ? d.slot(kDirTypedName)
+                                : d.slot(file_slot))) {
+    // The name stays unchosen and the box open, the list as it was.
+    ShowMessage(con, kBoxFirstFileRow, kNameHoldsDirectory, 4);
+    ShowLists(s);
+    d.slot(kDirChosenName).clear();
+    s.screen_state(kTypedOnList) = 0;
+    s.screen_state(kJustChosen) = 0;
   } else if (file_slot != 0 && status == kStatusFileChosen) {
     d.slot(kDirChosenName) = d.slot(file_slot);
     d.full_name(kDirChosenName) = d.full_name(file_slot);

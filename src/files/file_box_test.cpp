@@ -180,6 +180,46 @@ TEST_F(FileBoxTest, TypedPathAndSubDirectories) {
   EXPECT_NE(s_.dir_listing(104), "..      ");
 }
 
+// A path longer than its field shows its end after "..." in columns 15-57,
+// while typed and once listed, and nothing beyond the field.
+TEST_F(FileBoxTest, LongPathIsCutFromTheLeftInsideItsField) {
+  const std::string deep =
+      (dir_ / std::string(30, 'a') / std::string(30, 'b') / "ccc").string();
+  std::filesystem::create_directories(deep);
+  Draw();
+  const std::string shown = "..." + deep.substr(deep.size() - 40);
+  Call(kStatusStore, 8, 10, deep);
+  EXPECT_EQ(Cells(8, 15, 43), shown);
+  EXPECT_EQ(Cells(8, 58, 4), "    ");
+  Call(kStatusDraw, 8, 10);
+  EXPECT_EQ(s_.dir_listing(kDirPath), deep);
+  EXPECT_EQ(Cells(8, 15, 43), shown);
+  EXPECT_EQ(Cells(8, 58, 4), "    ");
+}
+
+// A name typed on the list that holds a directory is refused with a message
+// and the box stays as it was, nothing chosen.
+TEST_F(FileBoxTest, TypedNameHoldingADirectoryIsRefused) {
+  MakeFile("ONE.ATT");
+  Draw();
+  for (const char* typed : {"../X    ", "A/B     ", "..      "}) {
+    SCOPED_TRACE(typed);
+    s_.screen_state(kTypedOnList) = 4;
+    s_.dir_listing(kDirTypedName) = typed;
+    // The message waits for a key; the script's end stops it there.
+    EXPECT_THROW(Call(kStatusFileChosen, 14, 10), ScriptEnded);
+    EXPECT_EQ(Cells(13, 8, 50),
+              " A file name cannot hold a directory (/ or ..).   ");
+    EXPECT_EQ(con_.screen().at(13, 8).bg, 4);
+    term_.Type("k");
+    Call(kStatusFileChosen, 14, 10);
+    EXPECT_EQ(s_.dir_listing(kDirChosenName), "");
+    EXPECT_EQ(s_.screen_state(kTypedOnList), 0);
+    EXPECT_EQ(Cells(13, 10, 8), "ONE     ");            // the list is back
+    EXPECT_EQ(Cells(10, 8, 10), std::string(10, ' '));  // no codeword prompt
+  }
+}
+
 TEST_F(FileBoxTest, MissingPathListsNothing) {
   MakeFile("HERE.ATT");
   Draw();

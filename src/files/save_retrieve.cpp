@@ -12,17 +12,11 @@
 #include "datascreens/financials_screen.h"
 #include "files/case_file_io.h"
 #include "files/file_names.h"
+#include "files/recovery.h"
 #include "model/screen_geometry.h"
 
 namespace halvero {
 namespace {
-
-// Reports are named after the case file; the user is told the full path.
-std::string AbsolutePath(const std::string& name) {
-  std::error_code ec;
-  const std::filesystem::path p = std::filesystem::absolute(name, ec);
-  return ec ? name : p.lexically_normal().string();
-}
 
 // A case file is under 40,000 bytes; anything much larger is not one.
 constexpr std::size_t kMaxCaseFileBytes = 1 << 16;
@@ -148,6 +142,8 @@ bool Save(Shared& s, const Target& t) {
   }
   s.screen_state(kTypedOnList) = 0;
   s.case_path = AbsolutePath(t.full_name);
+  s.status_line = "Saved " + s.case_path;
+  NoteStored(s, s.dir_listing(kDirCodeword));
   return true;
 }
 
@@ -208,8 +204,9 @@ bool Retrieve(Shared& s, const Target& t) {
   if (result == ReadResult::kWrongCodeword) {
     con.MouseHide();
     con.WriteAt(10, 18, kBlinking + kYellow, kMagenta, kAccessDenied);
-    for (int i = 0; i < 3; ++i) con.Beep();
     con.WriteAt(10, 33, kYellow, kMagenta, kAccessDenied2);
+    con.Flush();  // the message is on the screen before the beeps
+    for (int i = 0; i < 3; ++i) con.Beep();
     con.WaitKey();
     return false;
   }
@@ -221,7 +218,14 @@ bool Retrieve(Shared& s, const Target& t) {
   s.screen_state(kTypedOnList) = 0;
   RecomputeRetrieved(s);
   s.case_path = AbsolutePath(t.full_name);
+  s.status_line = "Retrieved " + s.case_path;
+  NoteStored(s, s.dir_listing(kDirCodeword));
   return true;
+}
+
+std::string NothingDone(const Shared& s) {
+  return s.screen_state(kScreen) == kScreenSaveBox ? "Nothing saved: "
+                                                   : "Nothing retrieved: ";
 }
 
 bool Run(Shared& s) {
@@ -232,9 +236,10 @@ bool Run(Shared& s) {
   }
   const std::string path = CleanBoxPath(d.slot(kDirPath));
   d.slot(kDirPath) = path;
-  // A path that seems to end in a file name: back to the menu, silently.
+  // A path that seems to end in a file name: back to the menu.
   if (path.size() >= 4 &&
       (path[path.size() - 4] == '.' || path[path.size() - 4] == ',')) {
+    s.status_line = NothingDone(s) + "the Search Path names a file";
     return false;
   }
   std::string& chosen = d.slot(kDirChosenName);
@@ -249,9 +254,14 @@ bool Run(Shared& s) {
   t.name = TrimRight(chosen);
   // No file chosen (or a name that is not a plain file name): nothing is
   // written or read, so no file ".ATT" can appear.
-  if (t.name.empty() || t.name.find(kSeparator) != std::string::npos ||
+  if (t.name.empty()) {
+    s.status_line = NothingDone(s) + "no file was chosen";
+    return false;
+  }
+  if (t.name.find(kSeparator) != std::string::npos ||
       t.name.find('\0') != std::string::npos || t.name == "." ||
       t.name == "..") {
+    s.status_line = NothingDone(s) + "a file name cannot hold a directory";
     return false;
   }
   t.full_name = FileNameFor(d, path, t.name);
@@ -261,8 +271,19 @@ bool Run(Shared& s) {
 
 }  // namespace
 
+std::string BoxLeftStatus(const Shared& s) {
+  if (s.screen_status == kStatusLeft) return "";
+  return NothingDone(s) + "no file was chosen";
+}
+
 bool SaveOrRetrieve(Shared& s) {
+  s.status_line.clear();
   const bool done = Run(s);
+  if (!done && s.status_line.empty()) {
+    s.status_line = s.screen_state(kScreen) == kScreenSaveBox
+                        ? "Nothing saved"
+                        : "Nothing retrieved";
+  }
   s.console.MouseShow();
   return done;
 }

@@ -9,7 +9,13 @@
 
 namespace halvero {
 
+// Either way the main menu's status line (Shared::status_line) says what
+// became of it, and a success sets Shared::case_path.
 bool SaveOrRetrieve(Shared& s);
+
+// The status line for a file box left from its codeword field with no file
+// chosen; empty for a box left with Esc.
+std::string BoxLeftStatus(const Shared& s);
 
 }  // namespace halvero
 

@@ -101,6 +101,8 @@ TEST_F(SaveRetrieveTest, SavesATypedNewNameWithoutAQuestion) {
   EXPECT_TRUE(SaveOrRetrieve(s_));
   EXPECT_EQ(FileBytes("NEWCASE.ATT"), WriteCaseFile("TuLiP", s_.case_file));
   EXPECT_EQ(s_.screen_state(kTypedOnList), 0);
+  EXPECT_EQ(s_.case_path, (dir_ / "NEWCASE.ATT").string());
+  EXPECT_EQ(s_.status_line, "Saved " + (dir_ / "NEWCASE.ATT").string());
   EXPECT_TRUE(con_.MouseVisible());
 }
 
@@ -111,6 +113,7 @@ TEST_F(SaveRetrieveTest, ReplacesAFileChosenWithTheCursorWithoutAQuestion) {
   s_.case_file = SomeCase(10);
   EXPECT_TRUE(SaveOrRetrieve(s_));  // a question would end the empty script
   EXPECT_EQ(FileBytes("OLD.ATT"), WriteCaseFile("", s_.case_file));
+  EXPECT_EQ(FileBytes("OLD.BAK"), "old content");  // the replaced file kept
 }
 
 TEST_F(SaveRetrieveTest, TypedNameOfAListedFileAsksFirst) {
@@ -168,18 +171,28 @@ TEST_F(SaveRetrieveTest, TypedExtensionIsDropped) {
 
 TEST_F(SaveRetrieveTest, NothingChosenOrAPathEndingInANameDoesNothing) {
   for (int mode : {kScreenSaveBox, kScreenRetrieveBox}) {
+    const std::string nothing =
+        mode == kScreenSaveBox ? "Nothing saved: " : "Nothing retrieved: ";
     Box(mode, {"A"});
     s_.dir_listing(kDirChosenName) = "";
     EXPECT_FALSE(SaveOrRetrieve(s_));
+    EXPECT_EQ(s_.status_line, nothing + "no file was chosen");
     Box(mode, {"A"});
     s_.dir_listing(kDirChosenName) = "        ";
     EXPECT_FALSE(SaveOrRetrieve(s_));
+    EXPECT_EQ(s_.status_line, nothing + "no file was chosen");
+    Box(mode, {"A"});
+    s_.dir_listing(kDirChosenName) = "../A    ";
+    EXPECT_FALSE(SaveOrRetrieve(s_));
+    EXPECT_EQ(s_.status_line, nothing + "a file name cannot hold a directory");
     Box(mode, {"A"});
     s_.dir_listing(kDirPath) = (dir_ / "CASE.ATT").string();
     s_.dir_listing(kDirChosenName) = "A       ";
     const CellScreen before = con_.screen();
     EXPECT_FALSE(SaveOrRetrieve(s_));
     EXPECT_TRUE(con_.screen() == before);
+    EXPECT_EQ(s_.status_line, nothing + "the Search Path names a file");
+    EXPECT_EQ(s_.case_path, "");
   }
   EXPECT_TRUE(fs::is_empty(dir_));
 }
@@ -337,6 +350,9 @@ TEST_F(SaveRetrieveTest, WrongCodewordIsDeniedWithThreeBeeps) {
   EXPECT_EQ(con_.screen().at(10, 18).bg, 5);
   EXPECT_EQ(con_.screen().at(10, 33).fg, 14);
   EXPECT_EQ(term_.beeps(), 3);
+  // The beeps come with the message already on the screen.
+  EXPECT_EQ(term_.shown_at_last_beep().RowText(10).substr(17, 43),
+            " ACCESS DENIED - Press any key to continue ");
   EXPECT_TRUE(s_.case_file == before);
 }
 

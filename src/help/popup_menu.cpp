@@ -8,6 +8,7 @@
 #include "console/colours.h"
 #include "console/cp437.h"
 #include "console/keys.h"
+#include "console/screen_kit.h"
 
 namespace halvero {
 namespace {
@@ -179,6 +180,22 @@ void DrawFooter(Console& con) {
   con.SetColours(kNormalColours);
 }
 
+// Row 24 of the main menu: the outcome of the last action, centred in the
+// footer's colours, a long path cut from the left to keep the row.
+constexpr int kStatusRow = 24;
+
+void DrawStatusLine(Shared& s) {
+  if (s.status_line.empty()) return;
+  const std::string shown =
+      " " +
+      FitTail(s.status_line, std::min(static_cast<int>(s.status_line.size()),
+                                      kScreenColumns - 2)) +
+      " ";
+  const int column = (kScreenColumns - static_cast<int>(shown.size())) / 2 + 1;
+  s.console.WriteAt(kStatusRow, column, kFooterFg, kFooterBg, shown);
+  s.console.SetColours(kNormalColours);
+}
+
 void MoveMenuHighlight(Shared& s, const Box& b, int& selected, int to) {
   s.console.MouseHide();
   WriteItem(s, b, selected, b.item_fg, b.item_bg);
@@ -212,7 +229,18 @@ int Select(Shared& s, const Box& b, int kind) {
   if (b.count < b.first) return 0;
   int selected = b.first;
   DrawHotLetters(con, b, t, selected);
-  if (kind == kPopupMainMenu) DrawFooter(con);
+  // The status line stays until the next key or click, then row 24 is as
+  // it was under it.
+  std::vector<Cell> under_status;
+  if (kind == kPopupMainMenu) {
+    DrawFooter(con);
+    if (!s.status_line.empty()) {
+      for (int c = 1; c <= kScreenColumns; ++c) {
+        under_status.push_back(con.screen().at(kStatusRow, c));
+      }
+      DrawStatusLine(s);
+    }
+  }
   WriteItem(s, b, selected, b.high_fg, b.high_bg);
   con.MouseShow();
   con.MouseLimits(t.strip.left, t.strip.top, t.strip.right, t.strip.bottom);
@@ -224,6 +252,16 @@ int Select(Shared& s, const Box& b, int kind) {
     while (key.empty() && left == 0 && right == 0) {
       con.MouseStatus(left, right, x, y);
       if (left == 0 && right == 0) key = con.ReadKey();
+    }
+    if (!under_status.empty()) {
+      s.status_line.clear();
+      for (int c = 1; c <= kScreenColumns; ++c) {
+        const Cell& cell = under_status[static_cast<std::size_t>(c - 1)];
+        con.WriteAt(kStatusRow, c, cell.fg, cell.bg,
+                    std::string(1, static_cast<char>(cell.ch)));
+      }
+      under_status.clear();
+      con.SetColours(kNormalColours);
     }
 
     if (key.empty()) {

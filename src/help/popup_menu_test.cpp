@@ -210,6 +210,39 @@ TEST_F(PopupMenuTest, FirstItemShowsPlainHighlightUntilTheFirstKey) {
   EXPECT_EQ(con_.screen().at(8, 15), (Cell{'D', 17, 7}));
 }
 
+// Row 24 tells the outcome of the last action until the next key, centred
+// in the footer's colours; a long path is cut from the left to fit.
+TEST_F(PopupMenuTest, StatusLineShowsUntilTheNextKey) {
+  struct Case {
+    std::string status;
+    std::string row;
+  } cases[] = {
+      {"Saved /home/ann/SMITH.ATT", std::string(26, ' ') +
+                                        " Saved /home/ann/SMITH.ATT " +
+                                        std::string(27, ' ')},
+      {"Retrieved /" + std::string(70, 'd') + "/SMITH.ATT",
+       " ..." + std::string(65, 'd') + "/SMITH.ATT "},
+  };
+  for (const Case& c : cases) {
+    s_.status_line = c.status;
+    EXPECT_THROW(Run(kPopupMainMenu), ScriptEnded);
+    const CellScreen& scr = con_.screen();
+    EXPECT_EQ(scr.RowText(24), c.row);
+    const std::size_t first = c.row.find_first_not_of(' ');
+    const int col = static_cast<int>(first);  // the blank before the text
+    EXPECT_EQ(scr.at(24, col), (Cell{' ', 11, 0}));
+    EXPECT_EQ(scr.at(24, col + 1).fg, 11);
+    EXPECT_EQ(scr.RowText(25), std::string(80, ' '));
+    EXPECT_EQ(s_.status_line, c.status);  // not yet read
+    // The next key takes it away and leaves the row as the screen was.
+    term_.Key(kScanDown);
+    EXPECT_THROW(Run(kPopupMainMenu), ScriptEnded);
+    EXPECT_EQ(scr.RowText(24), std::string(80, ' '));
+    EXPECT_EQ(scr.at(24, 40), (Cell{' ', 3, 3}));
+    EXPECT_EQ(s_.status_line, "");
+  }
+}
+
 TEST_F(PopupMenuTest, MessageBoxDrawsAndReturnsAtOnce) {
   con_.SetColours(7, 7);
   con_.ArmHotKey(HotKey::kF1);

@@ -60,6 +60,31 @@ TEST_F(FileFlowTest, SaveATypedNameThenRetrieveItByCursor) {
             321.09);
 }
 
+// The highlighted path field keeps a long path's end in view, and nothing of
+// it reaches the panel beyond column 57.
+TEST_F(FileFlowTest, LongPathStaysInsideItsFieldWhenHighlighted) {
+  const std::string deep =
+      (dir_ / std::string(30, 'a') / std::string(30, 'b') / "ccc").string();
+  std::filesystem::create_directories(deep);
+  term_.Type(deep).Key(kKeyEnter).Key(kKeyEsc);
+  EXPECT_FALSE(RunBox(kScreenSaveBox));
+  EXPECT_EQ(s_.dir_listing(kDirPath), deep);
+  const std::string row = con_.screen().RowText(8);
+  EXPECT_EQ(row.substr(14, 43), "..." + deep.substr(deep.size() - 40));
+  EXPECT_EQ(row.substr(57, 4), "    ");
+}
+
+// A typed name holding a directory is refused and the box stays open: a
+// good name then saves.
+TEST_F(FileFlowTest, NameHoldingADirectoryKeepsTheBoxOpen) {
+  term_.Click(14, 10).Type("../x").Key(kKeyEnter).Type(" ");
+  term_.Click(14, 10).Type("ok").Key(kKeyEnter).Key(kKeyEnter);
+  ASSERT_TRUE(RunBox(kScreenSaveBox));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "OK.ATT"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.parent_path() / "X.ATT"));
+  EXPECT_EQ(s_.status_line, "Saved " + (dir_ / "OK.ATT").string());
+}
+
 TEST_F(FileFlowTest, LeavingTheBoxWritesNothing) {
   // Esc before a file was chosen, and Enter on an empty codeword field
   // without a chosen file.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "files/save_retrieve.h"
 #include "model/case_file.h"
 
 namespace halvero {
@@ -48,7 +49,10 @@ bool RunFileBoxThenFile(HubContext& hub, int screen) {
   s.console.MouseHide();
   s.console.SetColours(kBlack, kBlack);
   RunEngine(hub);
-  if (s.screen_status != kStatusConfirmed) return false;
+  if (s.screen_status != kStatusConfirmed) {
+    s.status_line = BoxLeftStatus(s);
+    return false;
+  }
   // The counts decide which WORK lines go into the file.
   if (screen == kScreenSaveBox) ComputeWorkLineCounts(s.case_file);
   return hub.routines.save_or_retrieve(s);

@@ -98,6 +98,10 @@ double ReadNumber(std::string_view text) {
   return sign * v;
 }
 
+bool AmountInRange(double value) {
+  return std::isfinite(value) && std::fabs(value) < kAmountLimit;
+}
+
 double CentRoundingConstant() {
   return std::bit_cast<double>(std::uint64_t{0x3FDFFFFFF4000000});
 }
@@ -116,6 +120,10 @@ ParsedAmount ParseAmount(std::string* text) {
     if (text->size() > point + 3) text->resize(point + 3);
   }
   result.amount = RoundToCents(ReadNumber(*text));
+  if (!AmountInRange(result.amount)) {
+    result.amount = 0;
+    result.integer_length = kOutOfRangeLength;
+  }
   return result;
 }
 
@@ -148,8 +156,12 @@ std::string FormatUsing(std::string_view format, double amount) {
   const double whole = std::floor(scaled / scale);
   const double fraction = scaled - whole * scale;
 
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.0f", whole);
+  char buf[400];  // every integer digit of the largest double
+  if (std::isfinite(whole)) {
+    std::snprintf(buf, sizeof buf, "%.0f", whole);
+  } else {
+    std::snprintf(buf, sizeof buf, "0");
+  }
   std::string digits = buf;
   if (commas) {
     for (int k = static_cast<int>(digits.size()) - 3; k > 0; k -= 3) {

@@ -8,13 +8,25 @@
 
 namespace halvero {
 
+// Every amount the program keeps is finite and smaller in magnitude than
+// this; the screens and the case file hold nothing larger.
+inline constexpr double kAmountLimit = 1e12;
+bool AmountInRange(double value);
+
+// An integer_length past every field's limit: what an entry that reads as
+// an amount out of range reports, so that every screen treats it exactly as
+// an entry typed too long.
+inline constexpr int kOutOfRangeLength = 1000;
+
 struct ParsedAmount {
   double amount = 0;       // rounded to cents
-  int integer_length = 0;  // characters before the first "." (signs count)
+  int integer_length = 0;  // characters before the first "." (signs count),
+                           // or kOutOfRangeLength
 };
 
 // Cuts `text` to two decimals (no rounding), reads the number at its start
-// and rounds it to cents. `text` is shortened in place when it was cut.
+// and rounds it to cents. `text` is shortened in place when it was cut. An
+// amount out of range (`1e300`) reads as 0 with kOutOfRangeLength.
 ParsedAmount ParseAmount(std::string* text);
 ParsedAmount ParseAmount(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace halvero {
@@ -67,6 +68,34 @@ TEST(MoneyTest, ParseAmountCutsRoundsAndMeasures) {
   EXPECT_EQ(cut, "123.45");
 }
 
+// An entry whose value is not finite or reaches kAmountLimit reads as an
+// over-long one: 0 and a length past every field's limit.
+TEST(MoneyTest, AmountsOutOfRangeReadAsTooLong) {
+  struct Case {
+    const char* text;
+    double amount;
+    int integer_length;
+  } cases[] = {
+      {"1e300", 0, kOutOfRangeLength},
+      {"-1e300", 0, kOutOfRangeLength},
+      {"1e12", 0, kOutOfRangeLength},
+      {"-1E12", 0, kOutOfRangeLength},
+      {"1e63", 0, kOutOfRangeLength},
+      {"1d400", 0, 5},  // overflows to no number at all: 0
+      {"999999999999.99", 999999999999.99, 12},
+      {"-99999999999", -99999999999, 12},
+      {"1e11", 1e11, 4},
+  };
+  for (const Case& c : cases) {
+    const ParsedAmount p = ParseAmount(std::string_view(c.text));
+    EXPECT_EQ(p.amount, c.amount) << c.text;
+    EXPECT_EQ(p.integer_length, c.integer_length) << c.text;
+  }
+  EXPECT_FALSE(AmountInRange(std::nan("")));
+  EXPECT_FALSE(AmountInRange(-kAmountLimit));
+  EXPECT_TRUE(AmountInRange(std::nextafter(kAmountLimit, 0.0)));
+}
+
 TEST(MoneyTest, CentsSurviveRepresentationError) {
   // Every whole number of cents typed reads back as itself.
   for (int cents = 0; cents < 100000; cents += 7) {
@@ -123,6 +152,10 @@ TEST(MoneyTest, FormatAmounts) {
       {"####", 12345, "%12345"},
       {"###,###.##", 0.004, "      0.00"},
       {"###,###.##", -0.004, "      0.00"},
+      // Every digit of the integer part, however many (2^70 is exact).
+      {"###,###,###.##", 1180591620717411303424.0,
+       "%1,180,591,620,717,411,303,424.00"},
+      {"###,###,###.##", 999999999999.99, "%999,999,999,999.99"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatUsing(c.format, c.amount), c.field)

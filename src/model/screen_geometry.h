@@ -258,6 +258,7 @@ inline constexpr GridGeometry kTaxTablesGrid{
 inline constexpr int kBoxPathRow = 8;
 inline constexpr int kBoxPathColumn = 10;      // the path field's cell
 inline constexpr int kBoxPathTextColumn = 15;  // where the path is written
+inline constexpr int kBoxPathWidth = 43;       // columns 15-57
 inline constexpr int kBoxCodewordRow = 10;
 inline constexpr int kBoxCodewordColumn = 20;
 inline constexpr int kBoxCodewordWidth = 10;

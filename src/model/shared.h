@@ -112,6 +112,11 @@ struct Shared {
   // Full path of the case file last saved or retrieved in this run, empty
   // before; reports written to files are named after it.
   std::string case_path;
+  // The case as it was last saved or retrieved (its file image under no
+  // codeword; empty before either) and the codeword used then: a case that
+  // differs from it has unsaved work, which a signal's recovery file keeps.
+  std::string stored_image;
+  std::string stored_codeword;
   // Where reports go: empty for a text file and a PDF in the current
   // directory, "cups" or "cups:QUEUE", or a device path.
   std::string printer;

@@ -1,0 +1,147 @@
+"""Nothing lost, nothing stuck, in a real terminal: a hang-up or a kill
+keeps typed work in a recovery file that RETRIEVE reads back; a terminal
+that cannot place the cursor is refused without a byte of escape sequence;
+a larger window shows the screen centred, clicks and the wheel included."""
+
+import glob
+import os
+import shutil
+import signal
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+BINARY = None
+TITLE = "ＨＡＬＶＥＲＯ．ＥＸＥ"
+MAIN_MENU = "COUPLECASHPLAN - MAIN MENU"
+CHILDREN = "CHILDREN'S EXPENSES DATA"
+
+
+def to_main_menu(p):
+    p.wait_output(TITLE)
+    p.press("Enter")
+    p.wait_output("marital finances")
+    p.press("Enter")
+    return p.wait_output(MAIN_MENU)
+
+
+class RecoveryTest(unittest.TestCase):
+    def setUp(self):
+        self.state = tempfile.mkdtemp(prefix="halvero-state-")
+        self.env = {"XDG_STATE_HOME": self.state}
+        self.recovery_dir = os.path.join(self.state, "halvero")
+
+    def tearDown(self):
+        shutil.rmtree(self.state, ignore_errors=True)
+
+    def recovery_files(self):
+        return sorted(glob.glob(os.path.join(self.recovery_dir, "*.ATT")))
+
+    def retrieve_and_read_food(self, path):
+        """RETRIEVE the recovery file from its directory (no codeword);
+        the Food row of the children's screen."""
+        with harness.TmuxSession(BINARY, env=self.env) as s:
+            s.wait_for("HALVERO.EXE")
+            s.press("Enter")
+            s.wait_for("This program may help sort out")
+            s.press("Enter")
+            s.wait_for(MAIN_MENU)
+            s.press("r")
+            s.wait_for("RETRIEVE:")
+            s.type(self.recovery_dir)
+            s.press("Enter")
+            name = os.path.basename(path)[:7]
+            s.wait_for(name)
+            s.press("Down", "Down", "Enter")
+            s.wait_for("Codeword:")
+            s.press("Enter")
+            s.wait_for("Retrieved " + path)  # the status line
+            s.press("c")
+            rows = s.wait_for(CHILDREN)
+            food = [r for r in rows if "Food" in r][0]
+            s.press("F9")
+            self.assertEqual(s.wait_exit(), 0)
+            return food
+
+    def test_hangup_and_kill_keep_the_typed_amount(self):
+        for sig in (signal.SIGHUP, signal.SIGTERM):
+            with self.subTest(signal=sig):
+                for f in self.recovery_files():
+                    os.remove(f)
+                with harness.PtySession(BINARY, env=self.env) as p:
+                    start = to_main_menu(p)
+                    p.press("c")
+                    start = p.wait_output(CHILDREN, start=start)
+                    p.press("1", "2", "3", "4", "Enter")
+                    p.wait_output("102.83", start=start)  # its Monthly
+                    os.kill(p.proc.pid, sig)
+                    self.assertEqual(p.wait_exit(), 128 + sig)
+                    self.assertEqual(p.restore_problems(), [])
+                    files = self.recovery_files()
+                    self.assertEqual(len(files), 1, files)
+                    out = p.output()
+                    line = ("halvero: unsaved work kept in %s" %
+                            files[0]).encode()
+                    # Named once, after the terminal was given back.
+                    self.assertEqual(out.count(line), 1, out[-300:])
+                    self.assertGreater(out.rfind(line),
+                                       out.rfind(b"\x1b[?1049l"))
+                food = self.retrieve_and_read_food(files[0])
+                # Monthly is kept; Annual comes back as Monthly x 12.
+                self.assertIn("102.83", food)
+                self.assertIn("1,233.96", food)
+
+    def test_nothing_changed_leaves_no_recovery_file(self):
+        with harness.PtySession(BINARY, env=self.env) as p:
+            to_main_menu(p)
+            os.kill(p.proc.pid, signal.SIGHUP)
+            self.assertEqual(p.wait_exit(), 128 + signal.SIGHUP)
+            self.assertEqual(p.restore_problems(), [])
+            self.assertNotIn(b"unsaved work", p.output())
+        self.assertEqual(self.recovery_files(), [])
+
+
+class TerminalsTest(unittest.TestCase):
+    def test_terminal_that_cannot_place_the_cursor_is_refused(self):
+        for term in ("dumb", ""):
+            with self.subTest(term=term), \
+                    harness.PtySession(BINARY, term=term) as p:
+                self.assertEqual(p.wait_exit(), 1)
+                out = p.output()
+                self.assertNotIn(b"\x1b", out)
+                self.assertEqual(out.count(b"halvero:"), 1, out)
+                self.assertEqual(p.restore_problems(), [])
+
+    def test_larger_window_is_centred_with_clicks_and_wheel(self):
+        with harness.TmuxSession(BINARY, width=100, height=30) as s:
+            s.wait_for("HALVERO.EXE")
+            s.press("Enter")
+            s.wait_for("This program may help sort out")
+            s.press("Enter")
+            s.wait_for(MAIN_MENU)
+            # Ten columns and two rows in from the 80 x 25 layout.
+            row = s.row_of(MAIN_MENU)
+            self.assertEqual(row, 6 + 2)
+            self.assertEqual(s.column_of(MAIN_MENU, row), 27 + 10)
+            s.press("F9")
+            self.assertEqual(s.wait_exit(), 0)
+        with harness.PtySession(BINARY, width=100, height=30) as p:
+            start = to_main_menu(p)
+            # A click on CHILDREN'S DATA (row 9, column 40 of the screen).
+            p.send(b"\x1b[<0;50;11M\x1b[<0;50;11m")
+            start = p.wait_output(CHILDREN, start=start)
+            p.press("Esc")
+            start = p.wait_output(MAIN_MENU, start=start)
+            # The wheel moves the highlight down one item, as Down does.
+            p.send(b"\x1b[<65;50;11M")
+            p.press("Enter")
+            p.wait_output(CHILDREN, start=start)
+            p.press("F9")
+            self.assertEqual(p.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    harness.main(globals())
