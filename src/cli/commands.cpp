@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <ctime>
@@ -54,8 +56,29 @@ std::string WriteReason(FileError e) {
   }
 }
 
-// Output to a file (through a new file renamed over it, so a failure leaves
-// nothing half-written) or to standard output.
+// A case file is replaced the way SAVE replaces it, keeping NAME.BAK. Any
+// other output goes through a new file renamed over it, without a backup:
+// SMITH.json replaced must never take the place of SMITH.ATT's backup.
+FileError WriteOutput(const std::string& output, const std::string& bytes) {
+  if (Extension(output) == ".att") return WriteFileSafely(output, bytes);
+  namespace fs = std::filesystem;
+  const fs::path target(output);
+  const fs::path temp =
+      target.parent_path() / ("." + target.filename().string() + "." +
+                              std::to_string(::getpid()) + ".new");
+  std::error_code ec;
+  fs::remove(temp, ec);
+  const FileError e = WriteFileSafely(temp.string(), bytes);
+  if (e != FileError::kNone) return e;
+  fs::rename(temp, target, ec);
+  if (!ec) return FileError::kNone;
+  std::error_code ignored;
+  fs::remove(temp, ignored);
+  return ec == std::errc::permission_denied ? FileError::kAccessDenied
+                                            : FileError::kOther;
+}
+
+// Output to a file (whole or not at all) or to standard output.
 int Deliver(CommandIo& io, const std::string& output, const std::string& text) {
   if (output.empty()) {
     io.out << text;
@@ -63,7 +86,7 @@ int Deliver(CommandIo& io, const std::string& output, const std::string& text) {
     if (!io.out) return Fail(io, "standard output: write error");
     return kExitOk;
   }
-  const FileError e = WriteFileSafely(output, text);
+  const FileError e = WriteOutput(output, text);
   if (e != FileError::kNone) return Fail(io, output + ": " + WriteReason(e));
   return kExitOk;
 }

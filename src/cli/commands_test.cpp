@@ -299,6 +299,23 @@ TEST_F(CommandsTest, ImportKeepsAnExistingCaseUnlessForced) {
   EXPECT_EQ(ReadBytes(dir_ / "MINE.ATT"), ReadBytes(kSample));
 }
 
+// Replacing an export keeps no backup: SMITH.BAK is the case's own.
+TEST_F(CommandsTest, ReplacedExportLeavesTheCaseBackupAlone) {
+  fs::copy_file(kSample, dir_ / "SMITH.ATT");
+  MakeFile("SMITH.BAK", "the case's backup");
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(Export("SMITH.ATT", "SMITH.json"), kExitOk) << err_.str();
+    ASSERT_EQ(Export("SMITH.ATT", "SMITH.csv"), kExitOk) << err_.str();
+  }
+  EXPECT_EQ(ReadBytes(dir_ / "SMITH.BAK"), "the case's backup");
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"SMITH.ATT", "SMITH.BAK",
+                                                   "SMITH.csv", "SMITH.json"}));
+  MakeDir("SMITH.txt");
+  EXPECT_EQ(Export("SMITH.ATT", "SMITH.txt", "csv"), kExitFailed);
+  EXPECT_EQ(err_.str(), "halvero: SMITH.txt: cannot be written\n");
+  EXPECT_EQ(Names(dir_).size(), 5u);
+}
+
 TEST_F(CommandsTest, ExportToStandardOutput) {
   fs::copy_file(kSample, dir_ / "CASE.ATT");
   ASSERT_EQ(Export("CASE.ATT", "", "json"), kExitOk);
