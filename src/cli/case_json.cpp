@@ -9,6 +9,7 @@
 
 #include "console/cp437.h"
 #include "files/case_file_io.h"
+#include "model/money.h"
 #include "workscreens/tax_estimate.h"
 
 namespace halvero {
@@ -20,9 +21,6 @@ using nlohmann::ordered_json;
 constexpr int kChildrenItemRows = kChildrenTotalRow - 1;
 constexpr int kAssetsItemRows = kNetWorthRow - 1;
 constexpr int kFinancialsItemRows = kBalanceRow - 1;
-// Larger than anything the screens can produce, small enough that sums of
-// every cell stay exact to the cent.
-constexpr double kAmountLimit = 1e12;
 constexpr std::uint32_t kNbsp = 0xa0;  // code 255 of the code page
 
 // Names of deduction lines 2-19 (index = line).
@@ -118,7 +116,7 @@ class Fields {
       return false;
     }
     const double d = v->get<double>();
-    if (!(std::fabs(d) < kAmountLimit)) {
+    if (!AmountInRange(d)) {
       *err = PathOf(key) + ": outside the program's range (-10^12 to 10^12)";
       return false;
     }

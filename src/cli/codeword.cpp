@@ -1,5 +1,6 @@
 #include "cli/codeword.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -82,8 +83,14 @@ bool ReadHidden(const std::string& prompt, std::string* line) {
     std::fputs(prompt.c_str(), stderr);
     std::fflush(stderr);
     for (;;) {
+      // Polled with a short timeout, so a signal noted just before a read
+      // never leaves the prompt waiting.
+      if (g_prompt_signal != 0) break;
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      const int ready = ::poll(&in, 1, 100);
+      if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
       char ch = 0;
-      const ssize_t n = ::read(STDIN_FILENO, &ch, 1);
+      const ssize_t n = ready < 0 ? -1 : ::read(STDIN_FILENO, &ch, 1);
       if (g_prompt_signal != 0) break;
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;

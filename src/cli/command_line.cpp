@@ -92,11 +92,16 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
   report_command->add_flag("--detailed", report_options.detailed,
                            "The detailed report (every WORK line, the "
                            "deductions and the tax tables)");
+  CLI::Option* report_output = report_command->add_option(
+      "-o,--output", report_options.output,
+      "Write the report to FILE.txt or FILE.pdf instead of standard output");
+  report_output->type_name("FILE");
   report_command
-      ->add_option("-o,--output", report_options.output,
-                   "Write the report to FILE.txt or FILE.pdf instead of "
-                   "standard output")
-      ->type_name("FILE");
+      ->add_option("--printer", report_options.printer,
+                   "Send the report where the full-screen program would: "
+                   "cups, cups:QUEUE or a device path")
+      ->type_name("DEST")
+      ->excludes(report_output);
   report_command
       ->add_option("--codeword-file", report_options.codeword_file,
                    kCodewordFileHelp)

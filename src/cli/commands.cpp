@@ -1,7 +1,10 @@
 #include "cli/commands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -10,8 +13,10 @@
 #include "cli/case_json.h"
 #include "cli/codeword.h"
 #include "console/file_service.h"
+#include "console/pdf_report.h"
+#include "console/printer_text.h"
 #include "files/case_file_io.h"
-#include "reports/report_text.h"
+#include "reports/report_files.h"
 #include "workscreens/tax_estimate.h"
 
 namespace halvero {
@@ -51,8 +56,29 @@ std::string WriteReason(FileError e) {
   }
 }
 
-// Output to a file (through a new file renamed over it, so a failure leaves
-// nothing half-written) or to standard output.
+// A case file is replaced the way SAVE replaces it, keeping NAME.BAK. Any
+// other output goes through a new file renamed over it, without a backup:
+// SMITH.json replaced must never take the place of SMITH.ATT's backup.
+FileError WriteOutput(const std::string& output, const std::string& bytes) {
+  if (Extension(output) == ".att") return WriteFileSafely(output, bytes);
+  namespace fs = std::filesystem;
+  const fs::path target(output);
+  const fs::path temp =
+      target.parent_path() / ("." + target.filename().string() + "." +
+                              std::to_string(::getpid()) + ".new");
+  std::error_code ec;
+  fs::remove(temp, ec);
+  const FileError e = WriteFileSafely(temp.string(), bytes);
+  if (e != FileError::kNone) return e;
+  fs::rename(temp, target, ec);
+  if (!ec) return FileError::kNone;
+  std::error_code ignored;
+  fs::remove(temp, ignored);
+  return ec == std::errc::permission_denied ? FileError::kAccessDenied
+                                            : FileError::kOther;
+}
+
+// Output to a file (whole or not at all) or to standard output.
 int Deliver(CommandIo& io, const std::string& output, const std::string& text) {
   if (output.empty()) {
     io.out << text;
@@ -60,7 +86,7 @@ int Deliver(CommandIo& io, const std::string& output, const std::string& text) {
     if (!io.out) return Fail(io, "standard output: write error");
     return kExitOk;
   }
-  const FileError e = WriteFileSafely(output, text);
+  const FileError e = WriteOutput(output, text);
   if (e != FileError::kNone) return Fail(io, output + ": " + WriteReason(e));
   return kExitOk;
 }
@@ -151,20 +177,6 @@ std::optional<int> LoadForCommand(CommandIo& io, const std::string& case_path,
   return std::nullopt;
 }
 
-// The report as a text file holds it: Unix line ends, form feeds kept.
-std::string ReportFileText(const std::string& printer_bytes) {
-  std::string text;
-  text.reserve(printer_bytes.size());
-  for (std::size_t i = 0; i < printer_bytes.size(); ++i) {
-    if (printer_bytes[i] == '\r' && i + 1 < printer_bytes.size() &&
-        printer_bytes[i + 1] == '\n') {
-      continue;
-    }
-    text.push_back(printer_bytes[i]);
-  }
-  return text;
-}
-
 }  // namespace
 
 bool LoadCase(const std::string& path, const std::string& codeword,
@@ -236,7 +248,7 @@ int RunExport(const ExportOptions& options, CommandIo& io) {
 
 int RunReport(const ReportOptions& options, CommandIo& io) {
   const std::string ext = Extension(options.output);
-  if (!options.output.empty() && ext != ".txt") {
+  if (!options.output.empty() && ext != ".txt" && ext != ".pdf") {
     return Fail(io,
                 options.output +
                     ": a report is written as FILE.txt or "
@@ -248,9 +260,32 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
                                    &stored, &recomputed)) {
     return *status;
   }
-  const std::string bytes =
-      options.detailed ? DetailedReport(recomputed) : SummaryReport(recomputed);
-  return Deliver(io, options.output, ReportFileText(bytes));
+  const PrintJob job = MakeReportJob(
+      recomputed,
+      options.detailed ? ReportKind::kDetailed : ReportKind::kSummary,
+      options.case_path);
+  if (!options.printer.empty()) {
+    std::string where;
+    const PrinterStatus status = DeliverReport(options.printer, job, &where);
+    if (!status.ok()) {
+      // A device's reason names it already.
+      const bool named = status.reason.find(options.printer) == 0;
+      return Fail(
+          io, named ? status.reason : options.printer + ": " + status.reason);
+    }
+    return kExitOk;
+  }
+  if (ext == ".pdf") {
+    // As the print menu makes it.
+    const PdfInfo info{job.title, std::string("HALVERO ") + HALVERO_VERSION,
+                       std::time(nullptr)};
+    std::string pdf, err;
+    if (!PdfFromPrinterText(job.bytes, info, &pdf, &err)) {
+      return Fail(io, options.output + ": " + err);
+    }
+    return Deliver(io, options.output, pdf);
+  }
+  return Deliver(io, options.output, UnixLineEnds(job.bytes));
 }
 
 int RunImport(const ImportOptions& options, CommandIo& io) {

@@ -45,7 +45,7 @@ struct ReportOptions {
   std::string case_path;
   bool detailed = false;
   std::string output;   // FILE.txt or FILE.pdf; "" for standard output
-  std::string printer;  // a destination as for the full screen; "" for none
+  std::string printer;  // "cups", "cups:QUEUE" or a device path; "" for none
   std::string codeword_file;
 };
 int RunReport(const ReportOptions& options, CommandIo& io);

@@ -299,6 +299,23 @@ TEST_F(CommandsTest, ImportKeepsAnExistingCaseUnlessForced) {
   EXPECT_EQ(ReadBytes(dir_ / "MINE.ATT"), ReadBytes(kSample));
 }
 
+// Replacing an export keeps no backup: SMITH.BAK is the case's own.
+TEST_F(CommandsTest, ReplacedExportLeavesTheCaseBackupAlone) {
+  fs::copy_file(kSample, dir_ / "SMITH.ATT");
+  MakeFile("SMITH.BAK", "the case's backup");
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(Export("SMITH.ATT", "SMITH.json"), kExitOk) << err_.str();
+    ASSERT_EQ(Export("SMITH.ATT", "SMITH.csv"), kExitOk) << err_.str();
+  }
+  EXPECT_EQ(ReadBytes(dir_ / "SMITH.BAK"), "the case's backup");
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"SMITH.ATT", "SMITH.BAK",
+                                                   "SMITH.csv", "SMITH.json"}));
+  MakeDir("SMITH.txt");
+  EXPECT_EQ(Export("SMITH.ATT", "SMITH.txt", "csv"), kExitFailed);
+  EXPECT_EQ(err_.str(), "halvero: SMITH.txt: cannot be written\n");
+  EXPECT_EQ(Names(dir_).size(), 5u);
+}
+
 TEST_F(CommandsTest, ExportToStandardOutput) {
   fs::copy_file(kSample, dir_ / "CASE.ATT");
   ASSERT_EQ(Export("CASE.ATT", "", "json"), kExitOk);
@@ -355,8 +372,29 @@ TEST_F(CommandsTest, ReportOfTheSampleIsTheGoldenText) {
     EXPECT_EQ(out_.str(), "");
     EXPECT_TRUE(ReadBytes(dir_ / "out.txt") == golden);
   }
+  // To a printer device: the printer bytes as they are, CR LF line ends.
+  MakeFile("lp0", "");
+  ReportOptions p;
+  p.case_path = "CASE.ATT";
+  p.printer = (dir_ / "lp0").string();
+  ASSERT_EQ(RunReport(p, Io("TuLiP")), kExitOk) << err_.str();
+  std::string crlf;
+  for (char ch : ReadBytes(GoldenPath("sample-summary.txt"))) {
+    if (ch == '\n') crlf += '\r';
+    crlf += ch;
+  }
+  EXPECT_TRUE(ReadBytes(dir_ / "lp0") == crlf);
+  p.printer = (dir_ / "no" / "lp0").string();
+  EXPECT_EQ(RunReport(p, Io("TuLiP")), kExitFailed);
+  EXPECT_EQ(err_.str().rfind("halvero: " + p.printer + ": ", 0), 0u)
+      << err_.str();
+  EXPECT_EQ(err_.str().find('\n'), err_.str().size() - 1);
+
   ReportOptions o;
   o.case_path = "CASE.ATT";
+  o.output = "out.pdf";
+  ASSERT_EQ(RunReport(o, Io("TuLiP")), kExitOk) << err_.str();
+  EXPECT_EQ(ReadBytes(dir_ / "out.pdf").substr(0, 5), "%PDF-");
   o.output = "out.doc";
   EXPECT_EQ(RunReport(o, Io("TuLiP")), kExitUsage);
   EXPECT_EQ(err_.str(),

@@ -192,13 +192,10 @@ TEST_F(FinancialsScreenTest, OverflowingBalanceStopsAtColumn80) {
   Amount(1, kHers, kMonthly) = 123456789012.34;
   Amount(1, kHers, kAnnual) = 12 * 123456789012.34;
   Draw();
-  EXPECT_EQ(
-      Row(24),
-      "      Balance Remaining          0.00          0.00%1,481,481,468%123,456,"
-      "789,01");
-  EXPECT_EQ(Row(25),
-            " [F1] HELP SCREEN [F3] SAVE & EXIT    [F5] CALL WORK SHEETS [F9] "
-            "IMMEDIATE EXIT ");
+  // clang-format off
+  EXPECT_EQ(Row(24), "      Balance Remaining          0.00          0.00%1,481,481,468%123,456,789,01");
+  EXPECT_EQ(Row(25), " [F1] HELP SCREEN [F3] SAVE & EXIT    [F5] CALL WORK SHEETS [F9] IMMEDIATE EXIT ");
+  // clang-format on
 }
 
 TEST_F(FinancialsScreenTest, GraphLengthsAndColours) {

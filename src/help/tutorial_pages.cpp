@@ -98,10 +98,10 @@ constexpr std::string_view kTutorialPage4[] = {
 
 constexpr std::string_view kTutorialPage5[] = {
     "                                                                        ",
-    "  Now experiment!  Nothing is written to disk until you SAVE, so try    ",
-    "  amounts, watch the bar graphs move and compare the bottom lines.      ",
+    "  Now experiment!  A case file on disk changes only when you SAVE, so   ",
+    "  try amounts, watch the bar graphs move and compare the bottom lines.  ",
     "  There are only 3 DATA screens, backed by 37 WORK screens and the      ",
-    "  tax calculations, so nothing can get lost for long.                   ",
+    "  tax calculations, so finding your way around is quick.                ",
     "                                                                        ",
     "  The 11 HELP screens (via [F1]) answer most other questions about      ",
     "  keys, screens, files, graphs and taxes.                               ",

@@ -147,6 +147,18 @@ class CliTest(unittest.TestCase):
                                        golden), "rb") as f:
                     self.assertEqual(r.stdout, f.read())
 
+    def test_report_as_pdf_holds_the_report(self):
+        r = self.run_cli("report", "CASE.ATT", "--detailed", "-o", "r.pdf")
+        self.assertEqual((r.returncode, r.stdout, r.stderr), (0, b"", b""))
+        text = subprocess.run(["pdftotext", "-layout", self.path("r.pdf"),
+                               "-"], capture_output=True, text=True,
+                              check=True).stdout
+        with open(os.path.join(SOURCE_DIR, "tests", "golden",
+                               "sample-detailed.txt")) as f:
+            golden = f.read()
+        words = lambda t: " ".join(t.replace("\f", " ").split())
+        self.assertEqual(words(text), words(golden))
+
     def test_failures(self):
         """Each failure: its exit status, one line naming the file, and no
         file left in the output directory."""
@@ -171,6 +183,9 @@ class CliTest(unittest.TestCase):
              ("export", "CASE.ATT", "--format", "csv"), None),
             (2, "halvero: The following arguments were not expected: x --codeword",
              ("export", "CASE.ATT", "--codeword", "x"), None),
+            (2, "halvero: --output excludes --printer",
+             ("report", "CASE.ATT", "-o", "out/r.txt", "--printer", "cups"),
+             CODEWORD),
         ]
         for status, message, args, codeword in cases:
             with self.subTest(args=args):
