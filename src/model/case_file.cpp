@@ -118,32 +118,44 @@ void MirrorTransfer(CaseFile& c, int row, int party) {
   }
 }
 
+int ChildrenLinesInUse(const CaseFile& c, int row) {
+  int count = 0;
+  for (int line = 1; line <= kWorkLines; ++line) {
+    if (c.children_table(row, kAnnual, line) != 0) count = line;
+  }
+  return count;
+}
+
+int AssetsLinesInUse(const CaseFile& c, int row) {
+  int count = 0;
+  for (int line = 1; line <= kWorkLines; ++line) {
+    for (int o = kCommon; o <= kHersOwner; ++o) {
+      if (c.assets_table(row, o, line) != 0) count = line;
+    }
+  }
+  return count;
+}
+
+int FinancialsLinesInUse(const CaseFile& c, int row) {
+  int count = 0;
+  for (int line = 1; line <= kWorkLines; ++line) {
+    if (c.financials_table(row, kHis, kAnnual, line) != 0 ||
+        c.financials_table(row, kHers, kAnnual, line) != 0) {
+      count = line;
+    }
+  }
+  return count;
+}
+
 void ComputeWorkLineCounts(CaseFile& c) {
   for (int r = 1; r < kChildrenTotalRow; ++r) {
-    int count = 0;
-    for (int line = 1; line <= kWorkLines; ++line) {
-      if (c.children_table(r, kAnnual, line) != 0) count = line;
-    }
-    c.children_work_lines(r) = static_cast<float>(count);
+    c.children_work_lines(r) = static_cast<float>(ChildrenLinesInUse(c, r));
   }
   for (int r = 1; r < kNetWorthRow; ++r) {
-    int count = 0;
-    for (int line = 1; line <= kWorkLines; ++line) {
-      for (int o = kCommon; o <= kHersOwner; ++o) {
-        if (c.assets_table(r, o, line) != 0) count = line;
-      }
-    }
-    c.assets_work_lines(r) = static_cast<float>(count);
+    c.assets_work_lines(r) = static_cast<float>(AssetsLinesInUse(c, r));
   }
   for (int r = 1; r < kBalanceRow; ++r) {
-    int count = 0;
-    for (int line = 1; line <= kWorkLines; ++line) {
-      if (c.financials_table(r, kHis, kAnnual, line) != 0 ||
-          c.financials_table(r, kHers, kAnnual, line) != 0) {
-        count = line;
-      }
-    }
-    c.financials_work_lines(r) = static_cast<float>(count);
+    c.financials_work_lines(r) = static_cast<float>(FinancialsLinesInUse(c, r));
   }
 }
 

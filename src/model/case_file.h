@@ -94,6 +94,12 @@ void RecomputeFinancials(CaseFile& c);
 // Child Support of `party`, both periods of the other party are its negation.
 void MirrorTransfer(CaseFile& c, int row, int party);
 
+// The highest WORK line in use of one DATA row (0 for none): the last line
+// with an amount, counting empty lines before it.
+int ChildrenLinesInUse(const CaseFile& c, int row);
+int AssetsLinesInUse(const CaseFile& c, int row);
+int FinancialsLinesInUse(const CaseFile& c, int row);
+
 // The highest WORK line in use per DATA row; run before printing and saving.
 void ComputeWorkLineCounts(CaseFile& c);
 

@@ -97,21 +97,11 @@ struct WorkLinesInUse {
 
 WorkLinesInUse CountWorkLines(const CaseFile& c) {
   WorkLinesInUse n;
-  for (int line = 1; line <= kWorkLines; ++line) {
-    for (int r = 1; r < kChildrenRows; ++r) {
-      if (c.children_table(r, kAnnual, line) != 0) n.children[r] = line;
-    }
-    for (int r = 1; r < kAssetsRows; ++r) {
-      for (int owner = kCommon; owner <= kHersOwner; ++owner) {
-        if (c.assets_table(r, owner, line) != 0) n.assets[r] = line;
-      }
-    }
-    for (int r = 1; r < kFinancialsRows; ++r) {
-      if (c.financials_table(r, kHis, kAnnual, line) != 0 ||
-          c.financials_table(r, kHers, kAnnual, line) != 0) {
-        n.financials[r] = line;
-      }
-    }
+  for (int r = 1; r < kChildrenRows; ++r)
+    n.children[r] = ChildrenLinesInUse(c, r);
+  for (int r = 1; r < kAssetsRows; ++r) n.assets[r] = AssetsLinesInUse(c, r);
+  for (int r = 1; r < kFinancialsRows; ++r) {
+    n.financials[r] = FinancialsLinesInUse(c, r);
   }
   return n;
 }

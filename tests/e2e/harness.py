@@ -56,6 +56,13 @@ def main(module_globals):
                   argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
 
 
+def sanitized(binary):
+    """True for a build under AddressSanitizer, whose own crash handler
+    runs after the program's."""
+    with open(binary, "rb") as f:
+        return b"libasan" in f.read()
+
+
 def narrow(text):
     """Fullwidth forms (U+FF01..U+FF5E, U+3000) as plain ASCII."""
     out = []

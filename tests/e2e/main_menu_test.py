@@ -105,9 +105,12 @@ class MainMenuTest(unittest.TestCase):
                 self.assertEqual(p.restore_problems(), [])
 
     def test_signals_restore_the_terminal(self):
+        # A crash chains to the handler that was there before ours: the
+        # default one dies by the signal, a sanitizer's reports and exits 1.
+        crash_code = 1 if harness.sanitized(BINARY) else -signal.SIGSEGV
         for sig, code in ((signal.SIGTERM, 128 + signal.SIGTERM),
                           (signal.SIGHUP, 128 + signal.SIGHUP),
-                          (signal.SIGSEGV, -signal.SIGSEGV)):
+                          (signal.SIGSEGV, crash_code)):
             with self.subTest(signal=sig), harness.PtySession(BINARY) as p:
                 p.wait_output("ＨＡＬＶＥＲＯ．ＥＸＥ")
                 p.press("Enter")
