@@ -239,7 +239,24 @@ void FileBox(Shared& s) {
   const std::string listing_path = d.slot(kDirPath);
   const int file_slot = FileSlotAt(row, column);
 
-  if (status == kStatusDraw) {
+  if (status == kStatusDraw && row == kBoxCodewordRow &&
+      column == kBoxCodewordColumn) {
+    // Redrawn after help with a name chosen: listing again must not forget
+    // the name or the codeword the engine is still collecting.
+    const std::string chosen = d.slot(kDirChosenName);
+    const std::string chosen_full = d.full_name(kDirChosenName);
+    const std::string typed = d.slot(kDirTypedName);
+    const std::string codeword = d.slot(kDirCodeword);
+    FullDraw(s, listing_path);
+    d.slot(kDirChosenName) = chosen;
+    d.full_name(kDirChosenName) = chosen_full;
+    d.slot(kDirTypedName) = typed;
+    d.slot(kDirCodeword) = codeword;
+    if (!chosen.empty()) {
+      con.WriteAt(kBoxCodewordRow, 8, kWhite, kRed, kCodewordPrompt);
+      con.SetColours(kWhite, kBlack);
+    }
+  } else if (status == kStatusDraw) {
     FullDraw(s, listing_path);
   } else if (row == kBoxPathRow && column == kBoxPathColumn) {
     d.slot(kDirPath) = s.entry_text;

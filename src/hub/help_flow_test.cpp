@@ -186,5 +186,19 @@ TEST_F(TutorialFlowTest, ShowsTheRetrievedCaseAndReturnsToTheMainMenu) {
   EXPECT_TRUE(done.s.case_file == retrieved.s.case_file);
 }
 
+// Help in the middle of the codeword: the chosen name and the letters typed
+// before it are kept, so the rest of the codeword opens the case.
+TEST_F(TutorialFlowTest, F1WhileTypingTheCodewordKeepsNameAndCodeword) {
+  ProgramRun r;
+  r.Play([](ScriptTerminal& t) {
+    t.Type("r").Click(13, 10).Key(kKeyEnter).Type("Ze");
+    t.Key(kScanF1).Type("r").Key(kKeyEnter);
+    t.Type("bra").Key(kKeyEnter);
+  });
+  EXPECT_EQ(r.s.case_file.financials_table(1, kHis, kMonthly, kDataLine),
+            5102.50);
+  EXPECT_NE(r.s.case_path.find("MINE.ATT"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace halvero
