@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "console/printer_sink.h"
+#include "console/run_tool_test_support.h"
 #include "reports/report_test_support.h"
 #include "reports/report_text.h"
 
@@ -49,19 +50,6 @@ std::string ReadFile(const fs::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// A command of the test (lpadmin, cupsaccept, ...) and its output.
-std::string Command(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* f = ::popen((command + " 2>&1").c_str(), "r");
-  if (f == nullptr) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  const int st = ::pclose(f);
-  if (status != nullptr) *status = st;
-  return out;
 }
 
 int FreePort() {
@@ -175,12 +163,10 @@ class CupsPrinterTest : public ::testing::Test {
         << ReadFile(d / "logs/error_log");
     server_ = "127.0.0.1:" + std::to_string(port_);
     UseServer(server_);
-    int status = 0;
-    const std::string out =
-        Command("lpadmin -h " + server_ + " -p " + kQueue +
-                    " -E -v capture:" + (d / "out/job").string() + " -m raw",
-                &status);
-    ASSERT_EQ(status, 0) << out;
+    const ToolRun add =
+        RunTool({"lpadmin", "-h", server_, "-p", kQueue, "-E", "-v",
+                 "capture:" + (d / "out/job").string(), "-m", "raw"});
+    ASSERT_EQ(add.status, 0) << add.output;
   }
 
   static void TearDownTestSuite() {
@@ -258,9 +244,8 @@ TEST_F(CupsPrinterTest, BothReportsArriveAsTheirPrinterBytes) {
 TEST_F(CupsPrinterTest, RejectingQueueIsOffLineUntilAcceptedThenPrintsOnce) {
   const std::string bytes = SummaryReport(SampleCase());
   const std::size_t before = JobFiles();
-  int status = 0;
-  ASSERT_EQ(
-      (Command("cupsreject -h " + server_ + " " + kQueue, &status), status), 0);
+  const ToolRun reject = RunTool({"cupsreject", "-h", server_, kQueue});
+  ASSERT_EQ(reject.status, 0) << reject.output;
   std::unique_ptr<PrinterSink> sink = MakePrinterSink(
       std::string("cups:") + kQueue, {"HALVERO test", bytes, ""});
   PrinterStatus s;
@@ -269,8 +254,8 @@ TEST_F(CupsPrinterTest, RejectingQueueIsOffLineUntilAcceptedThenPrintsOnce) {
   EXPECT_FALSE(sink->Done());
   EXPECT_EQ(s.failure, kPrinterFault) << s.reason;
 
-  ASSERT_EQ(
-      (Command("cupsaccept -h " + server_ + " " + kQueue, &status), status), 0);
+  const ToolRun accept = RunTool({"cupsaccept", "-h", server_, kQueue});
+  ASSERT_EQ(accept.status, 0) << accept.output;
   while (!sink->Done()) ASSERT_TRUE(sink->Step().ok());
   const int job = JobNumber(*sink);
   EXPECT_EQ(CapturedJob(job), bytes);

@@ -1,7 +1,6 @@
 #include "console/pdf_report.h"
 
 #include <gtest/gtest.h>
-#include <stdio.h>
 
 #include <algorithm>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "console/printer_text.h"
+#include "console/run_tool_test_support.h"
 #include "files/files_test_support.h"
 #include "reports/report_test_support.h"
 #include "reports/report_text.h"
@@ -41,17 +41,6 @@ TEST(PrinterPagesTest, FormFeedsAndTheSixtySeventhLineStartPages) {
       sizes.push_back(p.size());
     EXPECT_EQ(sizes, c.page_lines) << c.what;
   }
-}
-
-std::string Command(const std::string& command) {
-  std::string out;
-  FILE* f = ::popen(command.c_str(), "r");
-  if (f == nullptr) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  ::pclose(f);
-  return out;
 }
 
 std::string RightTrimmed(std::string s) {
@@ -93,7 +82,7 @@ std::string InfoField(const std::string& info, const std::string& name) {
 class PdfReportTest : public TempDirTest {};
 
 TEST_F(PdfReportTest, PopplerReadsBackPagesTitleAndLines) {
-  if (Command("command -v pdfinfo pdftotext").empty()) {
+  if (!OnPath("pdfinfo") || !OnPath("pdftotext")) {
     GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) not installed";
   }
   const std::string bytes = DetailedReport(SampleCase());
@@ -104,7 +93,7 @@ TEST_F(PdfReportTest, PopplerReadsBackPagesTitleAndLines) {
       << err;
   std::ofstream("r.pdf", std::ios::binary) << pdf;
 
-  const std::string info = Command("pdfinfo r.pdf");
+  const std::string info = RunTool({"pdfinfo", "r.pdf"}).output;
   EXPECT_EQ(InfoField(info, "Title"), "HALVERO Financial Complete - SAMPLE");
   EXPECT_EQ(InfoField(info, "Creator"), "HALVERO test");
   EXPECT_EQ(InfoField(info, "CreationDate"), "Thu Jan  1 00:00:00 1970 UTC");
@@ -115,7 +104,8 @@ TEST_F(PdfReportTest, PopplerReadsBackPagesTitleAndLines) {
                        std::count(bytes.begin(), bytes.end(), kFormFeed)));
   EXPECT_EQ(InfoField(info, "Pages"), std::to_string(pages));
 
-  const std::string text = Command("pdftotext -layout r.pdf -");
+  const std::string text =
+      RunTool({"pdftotext", "-layout", "r.pdf", "-"}).output;
   EXPECT_EQ(TextLines(text, '\n'), TextLines(bytes, '\n'));
 }
 
