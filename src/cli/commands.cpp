@@ -61,21 +61,7 @@ std::string WriteReason(FileError e) {
 // SMITH.json replaced must never take the place of SMITH.ATT's backup.
 FileError WriteOutput(const std::string& output, const std::string& bytes) {
   if (Extension(output) == ".att") return WriteFileSafely(output, bytes);
-  namespace fs = std::filesystem;
-  const fs::path target(output);
-  const fs::path temp =
-      target.parent_path() / ("." + target.filename().string() + "." +
-                              std::to_string(::getpid()) + ".new");
-  std::error_code ec;
-  fs::remove(temp, ec);
-  const FileError e = WriteFileSafely(temp.string(), bytes);
-  if (e != FileError::kNone) return e;
-  fs::rename(temp, target, ec);
-  if (!ec) return FileError::kNone;
-  std::error_code ignored;
-  fs::remove(temp, ignored);
-  return ec == std::errc::permission_denied ? FileError::kAccessDenied
-                                            : FileError::kOther;
+  return WriteFileWithoutBackup(output, bytes);
 }
 
 // Output to a file (whole or not at all) or to standard output.

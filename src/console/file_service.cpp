@@ -64,6 +64,8 @@ FileError FromErrno(int err) {
   }
 }
 
+}  // namespace
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -87,8 +89,6 @@ mode_t NewFileMode(const std::string& name) {
   ::umask(mask);
   return 0666 & ~mask;
 }
-
-}  // namespace
 
 std::string ShortName(std::string_view name) {
   if (name.size() <= kNameColumns) return std::string(name);
@@ -304,7 +304,10 @@ std::string AbsolutePath(const std::string& name) {
   return ec ? name : p.lexically_normal().string();
 }
 
-FileError WriteFileSafely(const std::string& name, std::string_view bytes) {
+namespace {
+
+FileError WriteReplacing(const std::string& name, std::string_view bytes,
+                         bool keep_backup) {
   const fs::path target = FinalTarget(name);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
@@ -314,7 +317,7 @@ FileError WriteFileSafely(const std::string& name, std::string_view bytes) {
   const mode_t mode = NewFileMode(target.string());
   // The file replaced is kept as NAME.BAK (one generation), in place before
   // the new case goes in.
-  if (fs::is_regular_file(target, ec)) {
+  if (keep_backup && fs::is_regular_file(target, ec)) {
     const FileError backup = WriteThroughTemporary(
         dir, BackupName(target.string()), mode,
         [&target](int fd) { return CopyInto(fd, target); });
@@ -330,6 +333,17 @@ FileError WriteFileSafely(const std::string& name, std::string_view bytes) {
     ::close(dir_fd);
   }
   return FileError::kNone;
+}
+
+}  // namespace
+
+FileError WriteFileSafely(const std::string& name, std::string_view bytes) {
+  return WriteReplacing(name, bytes, /*keep_backup=*/true);
+}
+
+FileError WriteFileWithoutBackup(const std::string& name,
+                                 std::string_view bytes) {
+  return WriteReplacing(name, bytes, /*keep_backup=*/false);
 }
 
 }  // namespace halvero

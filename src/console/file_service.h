@@ -5,6 +5,8 @@
 #ifndef HALVERO_CONSOLE_FILE_SERVICE_H_
 #define HALVERO_CONSOLE_FILE_SERVICE_H_
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -65,6 +67,19 @@ FileError ReadWholeFile(const std::string& name, std::size_t max_bytes,
 // than a minute in that directory, left by a save that was killed, are
 // removed.
 FileError WriteFileSafely(const std::string& name, std::string_view bytes);
+
+// The same for files that are not cases (exports, reports): no NAME.BAK,
+// which belongs to the case of that name.
+FileError WriteFileWithoutBackup(const std::string& name,
+                                 std::string_view bytes);
+
+// All of `bytes` to `fd`, writing again after a partial or interrupted
+// write; false with errno set on a failure.
+bool WriteAll(int fd, std::string_view bytes);
+
+// The mode a new file `name` gets: that of the file it replaces, else the
+// usual read-write mode narrowed by the umask.
+mode_t NewFileMode(const std::string& name);
 
 // NAME.ATT's backup beside it: NAME.BAK.
 std::string BackupName(const std::string& name);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "console/file_service.h"
 #include "console/pdf_report.h"
 #include "console/printer_text.h"
 
@@ -22,24 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string SystemWords(int err) { return std::strerror(err); }
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
 
 // ---------------------------------------------------------------------------
 // A text file (Unix line ends, form feeds kept) and a PDF. Both are written
@@ -119,7 +102,7 @@ class FileSink : public PrinterSink {
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return FileFailure(errno, final_path);
     int err = 0;
-    if (::fchmod(fd, NewFileMode()) != 0 || !WriteAll(fd, bytes) ||
+    if (::fchmod(fd, NewFileMode(final_path)) != 0 || !WriteAll(fd, bytes) ||
         ::fsync(fd) != 0) {
       err = errno;
     }
