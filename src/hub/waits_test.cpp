@@ -105,6 +105,9 @@ TEST_F(WaitsTest, ClickThenF9AtEveryQuestionAndMessage) {
       {"main menu", {Ctl(kKeyEnter), Ctl(kKeyEnter)}},
       {"file box", {Ctl(kKeyEnter), Ctl(kKeyEnter), "r"}},
       {"help menu", {Ctl(kKeyEnter), Ctl(kKeyEnter), "h"}},
+      {"help page", {Ctl(kKeyEnter), Ctl(kKeyEnter), "h", "i"}},
+      {"tutorial page 1", {Ctl(kKeyEnter), Ctl(kKeyEnter), "i"}},
+      {"tutorial page 2", {Ctl(kKeyEnter), Ctl(kKeyEnter), "i", "x"}},
       {"DATA screen", {Ctl(kKeyEnter), Ctl(kKeyEnter), "a"}},
       {"WORK screen", {Ctl(kKeyEnter), Ctl(kKeyEnter), "a", Ext(kScanF5)}},
       {"carry question", kToCarryQuestion},
@@ -116,6 +119,24 @@ TEST_F(WaitsTest, ClickThenF9AtEveryQuestionAndMessage) {
     p.Keys(f.keys);
     p.term.Click(5, 5).Click(24, 79, true).Click(1, 1);
     p.ExpectF9Ends();
+  }
+}
+
+// The print menu and the error screen of a printer that always fails.
+TEST_F(WaitsTest, ClickThenF9AtThePrintMenuAndTheErrorScreen) {
+  const std::vector<std::vector<std::string>> flows = {
+      {Ctl(kKeyEnter), Ctl(kKeyEnter), "p"},
+      {Ctl(kKeyEnter), Ctl(kKeyEnter), "p", "s"},
+  };
+  for (const auto& keys : flows) {
+    SCOPED_TRACE(keys.size());
+    Program p;
+    p.s.printer = "/dev/full";
+    p.Keys(keys);
+    p.term.Click(5, 5).Click(24, 79, true).Click(1, 1);
+    p.term.Key(kScanF9);
+    EXPECT_THROW(RunProgram(p.s), ProgramEnd);
+    EXPECT_TRUE(p.term.empty());
   }
 }
 
