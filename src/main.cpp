@@ -42,6 +42,8 @@ int RunFullScreen(const std::string& printer) {
     halvero::Console console(terminal);
     halvero::Shared shared(console);
     shared.printer = printer;
+    shared.tax_packs = halvero::LoadTaxPacks(halvero::TaxPackDirs());
+    shared.status_line = halvero::PackProblemsLine(shared.tax_packs);
     try {
       halvero::RunProgram(shared);
     } catch (const halvero::ProgramEnd&) {

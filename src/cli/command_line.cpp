@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/estimate_command.h"
 
 namespace halvero {
 namespace {
@@ -107,6 +108,11 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
                    kCodewordFileHelp)
       ->type_name("FILE");
 
+  EstimateOptions estimate_options;
+  CLI::App* estimate_command =
+      AddEstimateCommand(app, estimate_options, kCodewordFileHelp);
+  CLI::App* packs_command = AddPacksCommand(app);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -118,6 +124,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
   if (report_command->parsed()) return RunReport(report_options, io);
   if (export_command->parsed()) return RunExport(export_options, io);
   if (import_command->parsed()) return RunImport(import_options, io);
+  if (estimate_command->parsed()) return RunEstimate(estimate_options, io);
+  if (packs_command->parsed()) return RunPacks(io);
   return full_screen(printer);
 }
 

@@ -51,7 +51,8 @@ TEST(CommandLineTest, HelpAndVersion) {
   Outcome run = Parse({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_FALSE(run.full_screen);
-  for (const char* text : {"export", "import", "--printer", "--version"}) {
+  for (const char* text :
+       {"export", "import", "estimate", "packs", "--printer", "--version"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
   }
   run = Parse({"export", "--help"});
@@ -62,6 +63,11 @@ TEST(CommandLineTest, HelpAndVersion) {
   run = Parse({"import", "--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("--force"), std::string::npos);
+  run = Parse({"estimate", "--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* text : {"--year", "--format", "--codeword-file"}) {
+    EXPECT_NE(run.out.find(text), std::string::npos) << text;
+  }
   run = Parse({"--version"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, std::string("halvero ") + HALVERO_VERSION + "\n");
@@ -76,6 +82,11 @@ TEST(CommandLineTest, WrongUsageExitsTwo) {
       {"export", "A.ATT", "--codeword", "TuLiP"},  // never on the command line
       {"import", "a.json"},                        // no output
       {"export", "A.ATT", "import", "b.json"},
+      {"estimate"},
+      {"estimate", "A.ATT", "--year", "10000"},
+      {"estimate", "A.ATT", "--year", "next"},
+      {"estimate", "A.ATT", "--format", "csv"},
+      {"packs", "A.ATT"},
   };
   for (const auto& args : cases) {
     const Outcome run = Parse(args);

@@ -12,6 +12,7 @@
 #include "cli/case_csv.h"
 #include "cli/case_json.h"
 #include "cli/codeword.h"
+#include "cli/estimate_command.h"
 #include "console/file_service.h"
 #include "console/pdf_report.h"
 #include "console/printer_text.h"
@@ -38,9 +39,7 @@ std::string Extension(const std::string& path) {
 }
 
 int Fail(CommandIo& io, const std::string& what, int status = kExitFailed) {
-  io.err << "halvero: " << what << "\n";
-  io.err.flush();
-  return status;
+  return CommandFailure(io, what, status);
 }
 
 std::string WriteReason(FileError e) {
@@ -145,8 +144,14 @@ bool IsProtectedName(const std::string& path) {
   return stem == "example" || stem == "sample";
 }
 
-// The case named in `case_path`, loaded under its codeword; the exit status
-// when it cannot be.
+}  // namespace
+
+int CommandFailure(CommandIo& io, const std::string& what, int status) {
+  io.err << "halvero: " << what << "\n";
+  io.err.flush();
+  return status;
+}
+
 std::optional<int> LoadForCommand(CommandIo& io, const std::string& case_path,
                                   const std::string& codeword_file,
                                   CaseFile* stored, CaseFile* recomputed) {
@@ -162,8 +167,6 @@ std::optional<int> LoadForCommand(CommandIo& io, const std::string& case_path,
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 bool LoadCase(const std::string& path, const std::string& codeword,
               CaseFile* stored, CaseFile* recomputed, std::string* err) {
@@ -246,8 +249,10 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
                                    &stored, &recomputed)) {
     return *status;
   }
+  const TaxPacks packs =
+      options.detailed ? LoadPacksForCommand(io) : TaxPacks{};
   const PrintJob job = MakeReportJob(
-      recomputed,
+      recomputed, PackForCase(packs, recomputed),
       options.detailed ? ReportKind::kDetailed : ReportKind::kSummary,
       options.case_path);
   if (!options.printer.empty()) {

@@ -50,6 +50,16 @@ struct ReportOptions {
 };
 int RunReport(const ReportOptions& options, CommandIo& io);
 
+// One line "halvero: WHAT" on `io.err`; returns `status`.
+int CommandFailure(CommandIo& io, const std::string& what,
+                   int status = kExitFailed);
+
+// The case named in `case_path`, loaded under its codeword as LoadCase
+// does; the exit status when it cannot be (its reason is on `io.err`).
+std::optional<int> LoadForCommand(CommandIo& io, const std::string& case_path,
+                                  const std::string& codeword_file,
+                                  CaseFile* stored, CaseFile* recomputed);
+
 // A case file as RETRIEVE leaves it: `stored` holds the file's cells as
 // read, `recomputed` the same case with the DATA screens' totals and signs
 // rebuilt. False with `err` ("file: reason") when it cannot be read.

@@ -7,6 +7,8 @@
 #include "console/screen_kit.h"
 #include "model/money.h"
 #include "model/screen_geometry.h"
+#include "model/tax_packs.h"
+#include "workscreens/pack_block.h"
 #include "workscreens/tax_estimate.h"
 
 namespace halvero {
@@ -198,6 +200,14 @@ void TaxTableCell(Shared& s, int row, int column, bool current) {
   if (index < 0 || table_row == 0) return;
   const TaxRateTable& t = s.case_file.tax_rate_table;
   const ColourPair c = current ? kHigh : kNormal;
+  const TaxPack* pack = PackForCase(s.tax_packs, s.case_file);
+  if (pack != nullptr && table_row <= 5) {
+    // The year pack's FEDERAL block: cursor column k shows field k.
+    const int status = table_row == 5 ? 0 : table_row;
+    Put(s, row, PackFieldFirstColumn(index + 1), c,
+        PackField(*pack, status, index + 1));
+    return;
+  }
   if (table_row % 5 == 0) {
     // The deduction per dependant is one amount, whatever the column.
     PutAmount(s, row, st(kCursorColumns + 1) + 1, c, kFmt10, t(table_row, 2));

@@ -78,10 +78,27 @@ void SetMenu(Shared& s) {
   for (int k = 0; k < 8; ++k) s.menu_box_colours(k + 1) = kMenuColours[k];
 }
 
+// The years whose packs were found at start-up, for the pages on tax law.
+std::string KnownYears(const TaxPacks& packs) {
+  if (packs.packs.empty()) return "none";
+  std::string years;
+  for (std::size_t i = 0; i < packs.packs.size(); ++i) {
+    if (i > 0) years += i + 1 == packs.packs.size() ? " and " : ", ";
+    years += std::to_string(packs.packs[i].year);
+  }
+  return years + ".";
+}
+
 void SetPage(Shared& s, const HelpPageText& page) {
   s.menu_text.Fill("");
   int i = 1;
-  for (std::string_view line : page.lines) s.menu_text(i++) = line;
+  for (std::string_view line : page.lines) {
+    std::string& text = s.menu_text(i++) = std::string(line);
+    const std::size_t mark = text.find(kKnownYearsMark);
+    if (mark == std::string::npos) continue;
+    text.replace(mark, kKnownYearsMark.size(), KnownYears(s.tax_packs));
+    text.resize(kHelpPageWidth, ' ');
+  }
   for (int k = 0; k < 4; ++k) s.menu_box_colours(k + 1) = kPageColours[k];
   s.menu_box_colours(7) = static_cast<int>(page.lines.size());
   s.menu_box_colours(8) = page.title;

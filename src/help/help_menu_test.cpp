@@ -181,6 +181,19 @@ TEST_F(HelpMenuTest, DeductionAndTaxRatePagesWarnInYellow) {
   }
 }
 
+// The pages on tax law name the years whose packs were found.
+TEST_F(HelpMenuTest, TaxLawPagesNameTheKnownYears) {
+  ShowWaiting('2');
+  EXPECT_EQ(Row(18).substr(2, 74),
+            "  2018).  Year packs known: none.                                "
+            "         ");
+  s.tax_packs = LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
+  ShowWaiting('#');
+  EXPECT_EQ(Row(16).substr(2, 74),
+            "  Year packs known: 2024, 2025 and 2026.                         "
+            "         ");
+}
+
 // Which keys close a page: any key and the right button, never the left.
 TEST_F(HelpMenuTest, KeysAndButtonsThatClosePage) {
   struct Case {

@@ -422,41 +422,41 @@ constexpr std::string_view kSaleOfHouse[] = {
 constexpr std::string_view kDeductions[] = {
     " The DEDUCTION WORK screen allows you to specify filing status, number "
     "of ",
-    " dependants and the itemized deductions of HIS and HERS.  This page "
-    "shows ",
-    " the 1991 rules, which change yearly.                                    "
+    " dependants and the itemized deductions of HIS and HERS.  TAX YEAR picks "
     " ",
-    "                                                                         "
+    " the law: a year with a year pack is today's law, others the 1991 rules. "
     " ",
-    "  Reach it with [F5] on a Federal or State Income Tax line of the        "
-    " ",
-    "  FINANCIAL DATA screen; [F5] again shows the tax rates.                 "
-    " ",
-    "                                                                         "
+    "  [F5] on a Federal or State Income Tax line of the FINANCIAL DATA "
+    "screen ",
+    "  reaches it; [F5] again shows the tax rates.                            "
     " ",
     "  FILING STATUS: 1 Single, 2 Married filing Jointly, 3 Married filing    "
     " ",
-    "  Separately, 4 Head of Household.                                       "
+    "  Separately, 4 Head of Household.  DEPENDANTS: the children and other   "
     " ",
-    "  DEPENDANTS: the children and other dependants each party claims.       "
+    "  dependants each party claims.  The last five items (IRAs, self-        "
     " ",
-    "                                                                         "
+    "  employment tax and health insurance, Keogh plan, early withdrawal      "
     " ",
-    "  The last five items on the screen (IRAs, self-employment tax and       "
+    "  penalty) are taken off the income to give the adjusted gross income;   "
     " ",
-    "  health insurance, Keogh plan, early withdrawal penalty) are taken off  "
-    " ",
-    "  the income to give the adjusted gross income.  The others are taken    "
-    " ",
-    "  off the adjusted gross when itemizing is the better option.            "
+    "  the others off the adjusted gross when itemizing is the better option. "
     " ",
     "  State and local deductions use only the medical and dental expenses.   "
     " ",
-    "                                                                         "
+    "  Under a year pack the federal estimate follows that year's law: state, "
     " ",
-    "WARNING: tax rates and deductions change every year.  These are the      "
+    "  real estate and other taxes count up to a cap, Miscellaneous Expenses  "
     " ",
-    "  1991 rules; check the current ones with an accountant.                 "
+    "  not at all; children and other dependants give credits; alimony and    "
+    " ",
+    "  child support are neither income nor deduction (agreements made after  "
+    " ",
+    "  2018).  Year packs known: @YEARS@                                      "
+    " ",
+    "WARNING: tax rates and deductions change every year.  The tables carry "
+    "the",
+    "  1991 rules, the year packs today's; check both with an accountant.     "
     " ",
     "                                                                         "
     " ",
@@ -471,11 +471,7 @@ constexpr std::string_view kTaxRates[] = {
     "applicable ",
     " tax year (the 1991 rules are supplied; they change yearly).             "
     " ",
-    "                                                                         "
-    " ",
     "  [F7] on this screen estimates the income taxes of both parties.        "
-    " ",
-    "                                                                         "
     " ",
     "  Rates are graduated: the first X dollars of taxable income are taxed   "
     " ",
@@ -483,25 +479,29 @@ constexpr std::string_view kTaxRates[] = {
     " ",
     "  at the highest rate.  Federal, state and local scales work alike.      "
     " ",
-    "                                                                         "
-    " ",
     "  The 1991 federal rates are supplied; update them for the year you      "
     " ",
     "  need.  The filing statuses chosen on the DEDUCTION screen are shown    "
     " ",
-    "  highlighted.                                                           "
+    "  highlighted.  The standard deduction is used instead of the itemized   "
     " ",
-    "  The standard deduction is used instead of the itemized deductions      "
+    "  deductions whenever it is better.  The dependent deduction is          "
     " ",
-    "  whenever it is better.  The dependent deduction is multiplied by the   "
+    "  multiplied by the number of dependants plus oneself and the spouse.    "
     " ",
-    "  number of dependants plus oneself, and the spouse where applicable.    "
+    "  TAX YEAR picks the federal law.  In a year with a year pack the "
+    "FEDERAL ",
+    "  block shows it, read-only: the upper limit of tiers 1-6, the standard  "
+    " ",
+    "  deduction and, below, each tier's rate; [F7] adds Social "
+    "Security-FICA. ",
+    "  Year packs known: @YEARS@                                              "
     " ",
     "                                                                         "
     " ",
-    "WARNING: tax rates and deductions change every year.  These are the      "
-    " ",
-    "  1991 rules; check the current ones with an accountant.                 "
+    "WARNING: tax rates and deductions change every year.  The tables carry "
+    "the",
+    "  1991 rules, the year packs today's; check both with an accountant.     "
     " ",
     "                                                                         "
     " ",

@@ -20,6 +20,9 @@ constexpr int kBarGraphsItem = 7;
 constexpr int kDeductionsItem = 12;
 constexpr int kTaxRatesItem = 13;
 
+// Stands in a page line for the years whose tax packs were found.
+constexpr std::string_view kKnownYearsMark = "@YEARS@";
+
 struct HelpPageText {
   int top;    // screen row of the first line
   int title;  // lines 1 to title - 1 are drawn in the title colours

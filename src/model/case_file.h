@@ -31,6 +31,7 @@ constexpr int kAlimonyRow = 2;
 constexpr int kChildSupportRow = 3;
 constexpr int kFederalTaxRow = 4;
 constexpr int kStateTaxRow = 5;
+constexpr int kFicaRow = 6;
 constexpr int kFirstExpenseRow = 4;
 
 using ChildrenTable = Table<double, 9, 2, 21>;  // row, Period, line

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "model/case_file.h"
 #include "model/table.h"
+#include "model/tax_packs.h"
 
 namespace halvero {
 
@@ -120,6 +121,9 @@ struct Shared {
   // Where reports go: empty for a text file and a PDF in the current
   // directory, "cups" or "cups:QUEUE", or a device path.
   std::string printer;
+  // The year packs found at start-up: a case whose TAX YEAR has one is
+  // estimated under that year's federal law.
+  TaxPacks tax_packs;
 };
 
 }  // namespace halvero

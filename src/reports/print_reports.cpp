@@ -40,7 +40,8 @@ void ShowPrintMenu(Shared& s) {
 // after a key, is tried again, so the report goes on from where it stopped;
 // Esc there gives the report up.
 void PrintReport(Shared& s, ReportKind kind) {
-  const PrintJob job = MakeReportJob(s.case_file, kind, s.case_path);
+  const PrintJob job = MakeReportJob(
+      s.case_file, PackForCase(s.tax_packs, s.case_file), kind, s.case_path);
   std::unique_ptr<PrinterSink> sink = MakePrinterSink(s.printer, job);
   while (!sink->Done()) {
     // F3 and F9 pressed while printing act between two steps.

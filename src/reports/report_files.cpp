@@ -13,11 +13,12 @@ std::string ReportFileStem(const std::string& case_path, ReportKind kind) {
   return stem + (kind == ReportKind::kSummary ? "-summary" : "-detailed");
 }
 
-PrintJob MakeReportJob(const CaseFile& c, ReportKind kind,
-                       const std::string& case_path, const std::string& dir) {
+PrintJob MakeReportJob(const CaseFile& c, const TaxPack* federal_pack,
+                       ReportKind kind, const std::string& case_path,
+                       const std::string& dir) {
   PrintJob job;
   const bool summary = kind == ReportKind::kSummary;
-  job.bytes = summary ? SummaryReport(c) : DetailedReport(c);
+  job.bytes = summary ? SummaryReport(c) : DetailedReport(c, federal_pack);
   const std::string stem = ReportFileStem(case_path, kind);
   job.title = summary ? kSummaryTitle : kCompleteTitle;
   if (!case_path.empty()) job.title += " - " + stem.substr(0, stem.rfind('-'));

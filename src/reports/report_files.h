@@ -7,6 +7,7 @@
 
 #include "console/printer_sink.h"
 #include "model/case_file.h"
+#include "model/tax_pack.h"
 
 namespace halvero {
 
@@ -19,9 +20,10 @@ std::string ReportFileStem(const std::string& case_path, ReportKind kind);
 
 // The printer text of the report, its title, and its files' base path in
 // `dir` ("" is the current directory; the base path is made absolute so the
-// user is told exactly where the files are).
-PrintJob MakeReportJob(const CaseFile& c, ReportKind kind,
-                       const std::string& case_path,
+// user is told exactly where the files are). `federal_pack`: the year pack
+// of the case's TAX YEAR, if it has one.
+PrintJob MakeReportJob(const CaseFile& c, const TaxPack* federal_pack,
+                       ReportKind kind, const std::string& case_path,
                        const std::string& dir = "");
 
 // Writes job.file_base + ".txt" (Unix line ends, form feeds kept) and

@@ -7,6 +7,7 @@
 
 #include "console/printer_text.h"
 #include "model/money.h"
+#include "workscreens/pack_block.h"
 
 namespace halvero {
 namespace {
@@ -80,6 +81,9 @@ constexpr const char* kFilingStatusNames[5] = {
     " 4 Head Household ",
 };
 constexpr char kDependentDeduction[] = "     Dependent Deduction  ";
+// Over the tiers of a year pack's FEDERAL block (columns 20-67).
+constexpr char kPackTierRule[] =
+    "------------- Upper limit of each tier ($) -----";
 
 // A worksheet block's heading lines and TOTALS line around its WORK lines.
 constexpr int kBlockExtraLines = 3;
@@ -310,7 +314,22 @@ void FinancialsWorksheets(const CaseFile& c, const WorkLinesInUse& n,
   }
 }
 
-void DeductionsAndTaxTables(const CaseFile& c, PrinterText& p) {
+// The year pack's FEDERAL block, as many lines as the table's.
+void PackFederalBlock(const TaxPack& pack, PrinterText& p) {
+  const std::string indent(kPackBlockColumn - 1, ' ');
+  p.WriteLine(indent + kPackTierRule + "  Standard");
+  std::string heading = PackHeadingName(pack);
+  heading.resize(kPackBlockColumn - 1, ' ');
+  p.WriteLine(heading + PackTierHeadings() + " Deduction");
+  for (int status = 1; status <= 4; ++status) {
+    p.WriteLine(std::string(kFilingStatusNames[status]) + " " +
+                PackRowValues(pack, status));
+  }
+  p.WriteLine(std::string(kPackRateLabel) + " " + PackRowValues(pack, 0));
+}
+
+void DeductionsAndTaxTables(const CaseFile& c, const TaxPack* federal_pack,
+                            PrinterText& p) {
   const DeductionsTable& d = c.deductions_table;
   p.WriteLine();
   p.WriteLine();
@@ -347,6 +366,10 @@ void DeductionsAndTaxTables(const CaseFile& c, PrinterText& p) {
   for (int block = 0; block < 3; ++block) {
     const int first = block * 5 + 1;
     if (block > 0) p.WriteLine();
+    if (block == 0 && federal_pack != nullptr) {
+      PackFederalBlock(*federal_pack, p);
+      continue;
+    }
     p.WriteLine(kTierLine);
     p.WriteLine(kTaxBlockHeadings[block]);
     for (int status = 1; status <= 4; ++status) {
@@ -416,7 +439,7 @@ std::string SummaryReport(const CaseFile& c) {
 
 PagePlan PlanPages(const CaseFile& c) { return Plan(CountWorkLines(c)); }
 
-std::string DetailedReport(const CaseFile& c) {
+std::string DetailedReport(const CaseFile& c, const TaxPack* federal_pack) {
   const WorkLinesInUse n = CountWorkLines(c);
   const PagePlan plan = Plan(n);
   PrinterText p;
@@ -431,7 +454,7 @@ std::string DetailedReport(const CaseFile& c) {
     FinancialsWorksheets(c, n, plan, p);
   }
   if (plan.lines > kDeductionsRoom) p.FormFeed();
-  DeductionsAndTaxTables(c, p);
+  DeductionsAndTaxTables(c, federal_pack, p);
   p.FormFeed();
   return p.Take();
 }

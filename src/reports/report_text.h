@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/case_file.h"
+#include "model/tax_pack.h"
 
 namespace halvero {
 
@@ -19,7 +20,10 @@ std::string SummaryReport(const CaseFile& c);
 // use, the deductions and the three tax tables, paged so that no worksheet
 // block is split. The WORK lines in use are counted here from the amounts,
 // as they are before every report, whatever counts the case carries.
-std::string DetailedReport(const CaseFile& c);
+// With the year pack of the case's TAX YEAR its FEDERAL block is printed in
+// place of the case's own.
+std::string DetailedReport(const CaseFile& c,
+                           const TaxPack* federal_pack = nullptr);
 
 // The page plan of the detailed report's worksheets.
 struct PagePlan {

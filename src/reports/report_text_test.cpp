@@ -9,6 +9,7 @@
 
 #include "console/printer_text.h"
 #include "model/money.h"
+#include "model/tax_packs.h"
 #include "reports/report_test_support.h"
 
 namespace halvero {
@@ -406,6 +407,53 @@ TEST(DetailedReportTest, EveryLineFitsTheCarriageAndEndsCrLf) {
   }
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'),
             std::count(bytes.begin(), bytes.end(), '\r'));
+}
+
+}  // namespace
+}  // namespace halvero
+
+namespace halvero {
+namespace {
+
+// Under a year pack only the FEDERAL block changes, line for line.
+TEST(DetailedReportTest, AYearPackPrintsItsFederalBlock) {
+  const TaxPacks packs =
+      LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
+  CaseFile c = SampleCase();
+  c.deductions_table(1, kHis) = 2026;
+  const std::vector<std::string> tables = PrinterLines(DetailedReport(c));
+  const std::vector<std::string> law =
+      PrinterLines(DetailedReport(c, PackForCase(packs, c)));
+  ASSERT_EQ(law.size(), tables.size());
+  const auto first = std::find(tables.begin(), tables.end(),
+                               std::string("                 -- Lowest Tier ---"
+                                           "  -- Middle Tier ---  Highest   "
+                                           "Standard")) -
+                     tables.begin();
+  const std::vector<std::string> block = {
+      "                   ------------- Upper limit of each tier ($) -----  "
+      "Standard",
+      "FEDERAL 2026 law     Tier 1  Tier 2  Tier 3  Tier 4  Tier 5  Tier 6 "
+      "Deduction",
+      " 1 Single            12,400  50,400 105,700 201,775 256,225 640,600 "
+      "16,100.00",
+      " 2 Joint             24,800 100,800 211,400 403,550 512,450 768,700 "
+      "32,200.00",
+      " 3 Separate          12,400  50,400 105,700 201,775 256,225 384,350 "
+      "16,100.00",
+      " 4 Head Household    17,700  67,450 105,700 201,750 256,200 640,600 "
+      "24,150.00",
+      " Rate(%) per tier     10.00   12.00   22.00   24.00   32.00   35.00 "
+      "    37.00",
+  };
+  for (std::size_t i = 0; i < law.size(); ++i) {
+    const std::size_t at = i - static_cast<std::size_t>(first);
+    if (i >= static_cast<std::size_t>(first) && at < block.size()) {
+      EXPECT_EQ(law[i], block[at]) << i;
+    } else {
+      EXPECT_EQ(law[i], tables[i]) << i;
+    }
+  }
 }
 
 }  // namespace

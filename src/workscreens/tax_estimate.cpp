@@ -38,8 +38,13 @@ double TierTax(const TierSchedule& s, double x) {
   return 0;
 }
 
+bool ItemizedRouteTaken(double itemized, double standard) {
+  return itemized - standard <= 0;
+}
+
 double TaxableIncome(double itemized, double standard) {
-  const double taxable = itemized - standard <= 0 ? itemized : standard;
+  const double taxable =
+      ItemizedRouteTaken(itemized, standard) ? itemized : standard;
   return taxable > 0 ? taxable : 0;
 }
 
@@ -84,12 +89,16 @@ double MonthlyTaxFromAnnualCents(double annual_cents) {
   return std::floor(annual_cents / 12) / 100;
 }
 
+double AnnualTaxFromMonthly(double monthly) {
+  return std::round(monthly * 100) * 12 / 100;
+}
+
 double PartyTaxes::FederalAnnual() const {
-  return std::round(federal_monthly * 100) * 12 / 100;
+  return AnnualTaxFromMonthly(federal_monthly);
 }
 
 double PartyTaxes::StateLocalAnnual() const {
-  return std::round(state_local_monthly * 100) * 12 / 100;
+  return AnnualTaxFromMonthly(state_local_monthly);
 }
 
 PartyTaxes EstimatePartyTaxes(const CaseFile& c, int party) {
@@ -106,6 +115,9 @@ PartyTaxes EstimatePartyTaxes(const CaseFile& c, int party) {
   }
 
   PartyTaxes taxes;
+  taxes.filing_status = status;
+  taxes.income = income;
+  taxes.adjustments = adjustments;
   for (int j = 0; j < kJurisdictions; ++j) {
     const int block = 5 * j;  // FEDERAL rows 1-5, STATE 6-10, LOCAL 11-15
     const double dependant_deduction = dependants * t(block + 5, 2);
@@ -117,6 +129,11 @@ PartyTaxes EstimatePartyTaxes(const CaseFile& c, int party) {
     const double standard = income - StandardDeduction(t, block + status) -
                             dependant_deduction - adjustments;
     taxes.taxable_income[j] = TaxableIncome(itemized, standard);
+    if (j == kFederal) {
+      taxes.federal_itemized = ItemizedRouteTaken(itemized, standard);
+      taxes.federal_deduction =
+          income - adjustments - (taxes.federal_itemized ? itemized : standard);
+    }
     taxes.tier_tax[j] =
         TierTax(ScheduleOf(t, block + status), taxes.taxable_income[j]);
   }

@@ -36,6 +36,9 @@ struct TierSchedule {
 // cents. A schedule of no known shape gives 0.
 double TierTax(const TierSchedule& s, double x);
 
+// Whether the itemized route is taken: it leaves no more taxable income.
+bool ItemizedRouteTaken(double itemized, double standard);
+
 // The smaller of the two routes (the itemized one on a tie), never below 0.
 double TaxableIncome(double itemized, double standard);
 
@@ -58,13 +61,22 @@ void RecomputeTotalDeductions(DeductionsTable& d);
 // The monthly tax in dollars and whole cents for an annual tax given in
 // cents: cut, not rounded.
 double MonthlyTaxFromAnnualCents(double annual_cents);
+// The annual figure shown and carried back: 12 x the monthly tax.
+double AnnualTaxFromMonthly(double monthly);
 
 struct PartyTaxes {
+  int filing_status = 1;   // the table row, 1-4
+  double income = 0;       // Salary & Other Income + Alimony
+  double adjustments = 0;  // lines 15-19
+  // FEDERAL: the route taken, and what it deducts besides the adjustments
+  // (so income - adjustments - deduction is the taxable income before it
+  // is kept from going below 0).
+  bool federal_itemized = false;
+  double federal_deduction = 0;
   double taxable_income[kJurisdictions] = {0, 0, 0};
   double tier_tax[kJurisdictions] = {0, 0, 0};  // cents
   double federal_monthly = 0;                   // dollars, whole cents
   double state_local_monthly = 0;               // dollars, whole cents
-  // The annual figures shown and carried back: 12 x the monthly tax.
   double FederalAnnual() const;
   double StateLocalAnnual() const;
 };

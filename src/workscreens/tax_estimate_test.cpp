@@ -141,6 +141,11 @@ TEST_F(EstimateTest, SingleWithSalaryOnly) {
   EXPECT_DOUBLE_EQ(t.FederalAnnual(), 9800.40);
   EXPECT_DOUBLE_EQ(t.state_local_monthly, 126.64);
   EXPECT_DOUBLE_EQ(t.StateLocalAnnual(), 1519.68);
+  // The standard route: 3,400 and one dependant's 2,150.
+  EXPECT_EQ(t.income, 50000);
+  EXPECT_EQ(t.adjustments, 0);
+  EXPECT_FALSE(t.federal_itemized);
+  EXPECT_EQ(t.federal_deduction, 5550);
 }
 
 TEST_F(EstimateTest, HeadOfHouseholdItemizing) {
@@ -157,6 +162,12 @@ TEST_F(EstimateTest, HeadOfHouseholdItemizing) {
   EXPECT_DOUBLE_EQ(t.FederalAnnual(), 2032.44);
   EXPECT_DOUBLE_EQ(t.state_local_monthly, 53.89);
   EXPECT_DOUBLE_EQ(t.StateLocalAnnual(), 646.68);
+  // Income 30,000 less the IRA's 2,000 less 14,450 (mortgage 8,000 and
+  // three dependants at 2,150) leaves the 13,550.
+  EXPECT_EQ(t.adjustments, 2000);
+  EXPECT_TRUE(t.federal_itemized);
+  EXPECT_EQ(t.federal_deduction, 14450);
+  EXPECT_EQ(t.filing_status, 4);
   // The other party is estimated on its own figures.
   const PartyTaxes his = EstimatePartyTaxes(c_, kHis);
   EXPECT_EQ(his.federal_monthly, 0);

@@ -6,7 +6,10 @@
 #include "console/colours.h"
 #include "model/money.h"
 #include "model/screen_geometry.h"
+#include "model/tax_packs.h"
 #include "workscreens/default_tax_tables.h"
+#include "workscreens/pack_block.h"
+#include "workscreens/pack_estimate.h"
 #include "workscreens/tax_estimate.h"
 #include "workscreens/work_screen_frame.h"
 
@@ -47,6 +50,10 @@ constexpr std::string_view kEstimateHeader =
     "Monthly ";
 constexpr std::string_view kFederalLabel = " Federal Income Taxes          ";
 constexpr std::string_view kStateLocalLabel = " State/Loc Income Taxes      ";
+// Under a year pack, beside the two rows above.
+constexpr std::string_view kFicaLabel = " Social Security-FICA          ";
+constexpr std::string_view kRefundNote = " A refund is carried as 0.00.  ";
+constexpr int kBlockHeaderWidth = 19;
 
 constexpr int kDependantRowInBlock = 5;
 // The deduction per dependant is in table column 2, whatever the column.
@@ -66,10 +73,36 @@ bool IsPartyStatus(const DeductionsTable& d, double status) {
          d(kFilingStatusLine, kHers) == status;
 }
 
+// The year pack of the case's TAX YEAR; then the FEDERAL block (table rows
+// 1-5) shows the pack and takes no entries.
+const TaxPack* PackOf(const Shared& s) {
+  return PackForCase(s.tax_packs, s.case_file);
+}
+
+bool InPackBlock(const TaxPack* pack, int table_row) {
+  return pack != nullptr && table_row >= 1 && table_row <= kDependantRowInBlock;
+}
+
+void DrawPackBlock(Console& con, const TaxPack& pack,
+                   const DeductionsTable& d) {
+  std::string heading = " " + PackHeadingName(pack);
+  heading.resize(kBlockHeaderWidth, ' ');
+  con.WriteAt(6, 1, kBlack, kCyan, heading + PackTierHeadings() + " Standard");
+  for (int status = 1; status <= 4; ++status) {
+    con.WriteAt(kTaxTablesGrid.row_of_line(status), kPackBlockColumn,
+                IsPartyStatus(d, status) ? kLightCyan : kLightGrey, kBlue,
+                PackRowValues(pack, status));
+  }
+  const int rate_row = kTaxTablesGrid.row_of_line(kDependantRowInBlock);
+  con.WriteAt(rate_row, 1, kLightCyan, kBlue,
+              std::string(kPackRateLabel) + " " + PackRowValues(pack, 0));
+}
+
 void Draw(Shared& s) {
   Console& con = s.console;
   const TaxRateTable& t = s.case_file.tax_rate_table;
   const DeductionsTable& d = s.case_file.deductions_table;
+  const TaxPack* pack = PackOf(s);
   con.SetColours(kNormalColours);
   con.ClearScreen();
   DrawKeyBar(con, kGoToDeductionsKey, {kBlack, kCyan});
@@ -95,6 +128,7 @@ void Draw(Shared& s) {
     }
   }
   for (int row = 1; row <= 15; ++row) {
+    if (InPackBlock(pack, row)) continue;
     const int k = (row - 1) % 5 + 1;
     const bool per_dependant = IsPerDependantRow(row);
     const int fg =
@@ -112,6 +146,7 @@ void Draw(Shared& s) {
                   FormatUsing(kFmt9, t(row, 2 * tier + 2)));
     }
   }
+  if (pack != nullptr) DrawPackBlock(con, *pack, d);
 }
 
 void Store(Shared& s) {
@@ -119,7 +154,7 @@ void Store(Shared& s) {
   const ParsedAmount parsed = ParseAmount(std::string_view(s.entry_text));
   const int row = TableRowOf(s.screen_state(kCursorRow));
   const int v = TableColumnOf(s.screen_state(kWorkColumn));
-  if (row == 0 || v == 0) return;
+  if (row == 0 || v == 0 || InPackBlock(PackOf(s), row)) return;
   auto limited = [&](int limit) {
     return parsed.integer_length > limit ? 0.0 : parsed.amount;
   };
@@ -134,44 +169,68 @@ void Store(Shared& s) {
   }
 }
 
-void DrawEstimateBox(Console& con, const PartyTaxes& his,
-                     const PartyTaxes& hers) {
-  for (int row = 10; row <= 13; ++row) {
+void DrawTaxRow(Console& con, int row, std::string_view label,
+                double his_annual, double his_monthly, double hers_annual,
+                double hers_monthly,
+                std::string_view hers_annual_format = kFmt13) {
+  con.WriteAt(row, 1, kWhite, kRed, label);
+  con.WriteAt(row, 26, kWhite, kRed, FormatUsing(kFmt13, his_annual));
+  con.WriteAt(row, 40, kWhite, kRed, FormatUsing(kFmt13, his_monthly));
+  con.WriteAt(row, 53, kWhite, kRed,
+              FormatUsing(hers_annual_format, hers_annual));
+  con.WriteAt(row, 67, kWhite, kRed, FormatUsing(kFmt13, hers_monthly));
+}
+
+// A refund cannot stand on an expense row, which holds only amounts paid:
+// under a year pack it is carried as no tax.
+bool RefundNotCarried(const PartyEstimate& e) {
+  return e.pack && e.FederalMonthly() < 0;
+}
+
+void DrawEstimateBox(Console& con, const PartyEstimate& his,
+                     const PartyEstimate& hers) {
+  const bool fica = his.pack.has_value();
+  const int last_row = fica ? 14 : 13;
+  for (int row = 10; row <= last_row; ++row) {
     con.WriteAt(row, 20, kWhite, kRed, Blanks(80));
   }
   con.WriteAt(10, 1, kWhite, kRed, kEstimateTitle);
   con.WriteAt(11, 1, kWhite, kRed, kEstimateHeader);
-  con.WriteAt(12, 1, kWhite, kRed, kFederalLabel);
-  con.WriteAt(13, 1, kWhite, kRed, kStateLocalLabel);
-  con.WriteAt(12, 26, kWhite, kRed, FormatUsing(kFmt13, his.FederalAnnual()));
-  con.WriteAt(12, 40, kWhite, kRed, FormatUsing(kFmt13, his.federal_monthly));
-  con.WriteAt(12, 53, kWhite, kRed,
-              FormatUsing(kFmt13Plain, hers.FederalAnnual()));
-  con.WriteAt(12, 67, kWhite, kRed, FormatUsing(kFmt13, hers.federal_monthly));
-  con.WriteAt(13, 26, kWhite, kRed,
-              FormatUsing(kFmt13, his.StateLocalAnnual()));
-  con.WriteAt(13, 40, kWhite, kRed,
-              FormatUsing(kFmt13, his.state_local_monthly));
-  con.WriteAt(13, 53, kWhite, kRed,
-              FormatUsing(kFmt13, hers.StateLocalAnnual()));
-  con.WriteAt(13, 67, kWhite, kRed,
-              FormatUsing(kFmt13, hers.state_local_monthly));
-  DrawCarryQuestion(con, kBlack, kLightGrey);
+  DrawTaxRow(con, 12, kFederalLabel, his.FederalAnnual(), his.FederalMonthly(),
+             hers.FederalAnnual(), hers.FederalMonthly(), kFmt13Plain);
+  DrawTaxRow(con, 13, kStateLocalLabel, his.StateLocalAnnual(),
+             his.StateLocalMonthly(), hers.StateLocalAnnual(),
+             hers.StateLocalMonthly());
+  if (fica) {
+    DrawTaxRow(con, 14, kFicaLabel, *his.FicaAnnual(), *his.FicaMonthly(),
+               *hers.FicaAnnual(), *hers.FicaMonthly());
+  }
+  DrawCarryQuestion(con, kBlack, kLightGrey, last_row + 1);
+  if (RefundNotCarried(his) || RefundNotCarried(hers)) {
+    con.WriteAt(last_row + 5, 20, kBlack, kLightGrey, kRefundNote);
+  }
 }
 
-void CarryTaxes(FinancialsTable& f, int party, const PartyTaxes& taxes) {
-  f(kFederalTaxRow, party, kMonthly, kDataLine) = taxes.federal_monthly;
-  f(kFederalTaxRow, party, kAnnual, kDataLine) = taxes.FederalAnnual();
-  f(kStateTaxRow, party, kMonthly, kDataLine) = taxes.state_local_monthly;
+void CarryTaxes(FinancialsTable& f, int party, const PartyEstimate& taxes) {
+  const double federal = RefundNotCarried(taxes) ? 0 : taxes.FederalMonthly();
+  f(kFederalTaxRow, party, kMonthly, kDataLine) = federal;
+  f(kFederalTaxRow, party, kAnnual, kDataLine) = AnnualTaxFromMonthly(federal);
+  f(kStateTaxRow, party, kMonthly, kDataLine) = taxes.StateLocalMonthly();
   f(kStateTaxRow, party, kAnnual, kDataLine) = taxes.StateLocalAnnual();
+  if (taxes.FicaMonthly()) {
+    f(kFicaRow, party, kMonthly, kDataLine) = *taxes.FicaMonthly();
+    f(kFicaRow, party, kAnnual, kDataLine) = *taxes.FicaAnnual();
+  }
 }
 
 // F7: the estimate of both parties in a box over the tables, and on Y their
-// taxes into "Federal Income Tax" and "State/Local Income Tax".
+// taxes into "Federal Income Tax" and "State/Local Income Tax" (and, under a
+// year pack, "Social Security-FICA").
 void EstimateAndCarry(Shared& s) {
   CaseFile& c = s.case_file;
-  const PartyTaxes his = EstimatePartyTaxes(c, kHis);
-  const PartyTaxes hers = EstimatePartyTaxes(c, kHers);
+  const TaxPack* pack = PackOf(s);
+  const PartyEstimate his = EstimateParty(c, kHis, pack);
+  const PartyEstimate hers = EstimateParty(c, kHers, pack);
   DrawEstimateBox(s.console, his, hers);
   const bool yes = WaitYesNo(s, [&] {
     Draw(s);
@@ -200,9 +259,10 @@ void TaxTablesWorkScreen(Shared& s) {
   }
   s.console.SetColours(kNormalColours);
   const int row = TableRowOf(s.screen_state(kCursorRow));
-  s.screen_status = row != 0 && IsPerDependantRow(row)
-                        ? kPerDependantCursorColumn
-                        : s.screen_state(kWorkColumn);
+  s.screen_status =
+      row != 0 && IsPerDependantRow(row) && !InPackBlock(PackOf(s), row)
+          ? kPerDependantCursorColumn
+          : s.screen_state(kWorkColumn);
 }
 
 }  // namespace halvero

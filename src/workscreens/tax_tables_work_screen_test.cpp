@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "workscreens/default_tax_tables.h"
@@ -265,6 +266,140 @@ TEST_F(TaxTablesWorkScreenTest, EstimateKeepsWaitingOnOtherKeys) {
   term.Key(kKeyEsc).Key(kScanF5).Type("x");
   EXPECT_THROW(Estimate(), ScriptEnded);
   EXPECT_EQ(Tax(kFederalTaxRow, kHis, kAnnual), 0);
+}
+
+}  // namespace
+}  // namespace halvero
+
+namespace halvero {
+namespace {
+
+// TAX YEAR 2025 with the shipped year packs: the FEDERAL block is the law.
+class TaxTablesPackYearTest : public TaxTablesWorkScreenTest {
+ protected:
+  TaxTablesPackYearTest() {
+    s.tax_packs = LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
+    s.case_file.deductions_table(kTaxYearLine, kHis) = 2025;
+  }
+  void Store(int row, int column, const std::string& text) {
+    Type(TaxTablesWorkScreen, row, column, text);
+  }
+  // HIS Single with 50,000.00, HERS Head Household with two children and
+  // `hers_income`.
+  void Parties(double hers_income) {
+    CaseFile& c = s.case_file;
+    c.financials_table(1, kHis, kAnnual, kDataLine) = 50000;
+    c.deductions_table(kFilingStatusLine, kHis) = 1;
+    c.financials_table(1, kHers, kAnnual, kDataLine) = hers_income;
+    c.deductions_table(kFilingStatusLine, kHers) = 4;
+    c.deductions_table(kChildrenLine, kHers) = 2;
+  }
+};
+
+TEST_F(TaxTablesPackYearTest, TheFederalBlockShowsThePackReadOnly) {
+  s.case_file.deductions_table(kFilingStatusLine, kHers) = 4;
+  Draw();
+  EXPECT_EQ(Row(6), Layout({{1,
+                             " FEDERAL 2025 law    Tier 1  Tier 2  Tier 3  "
+                             "Tier 4  Tier 5  Tier 6 Standard"}}));
+  EXPECT_EQ(Row(7), Layout({{1, " 1 Single"},
+                            {20,
+                             "  11,925  48,475 103,350 197,300 250,525 "
+                             "626,350 15,750.00"}}));
+  EXPECT_EQ(Row(10), Layout({{1, " 4 Head Household"},
+                             {20,
+                              "  17,000  64,850 103,350 197,300 250,500 "
+                              "626,350 23,625.00"}}));
+  EXPECT_EQ(Row(11), Layout({{1,
+                              " Rate(%) per tier     10.00   12.00   "
+                              "22.00   24.00   32.00   35.00     37.00"}}));
+  // STATE and LOCAL are the case's own tables, as in any year.
+  EXPECT_EQ(Row(12), Layout({{1, " No.    'STATE'"}}));
+  EXPECT_EQ(Row(17), Layout({{1, " Deduction per Dependent    1,500.00"}}));
+  struct Colour {
+    int row, column, fg, bg;
+  } colours[] = {
+      {6, 1, 0, 3},    {6, 76, 0, 3},  {6, 77, 7, 1},   {7, 27, 7, 1},
+      {10, 27, 11, 1}, {11, 1, 11, 1}, {11, 77, 11, 1},
+  };
+  for (const Colour& c : colours) {
+    EXPECT_EQ(CellAt(c.row, c.column).fg, c.fg) << c.row << "," << c.column;
+    EXPECT_EQ(CellAt(c.row, c.column).bg, c.bg) << c.row << "," << c.column;
+  }
+
+  const TaxRateTable before = s.case_file.tax_rate_table;
+  Store(7, 20, "99");
+  EXPECT_EQ(s.screen_status, 20);
+  Store(9, 66, "1234");
+  Store(11, 40, "2300");
+  EXPECT_EQ(s.screen_status, 40) << "the cursor stays on the rate row";
+  EXPECT_EQ(s.case_file.tax_rate_table, before);
+  Store(13, 20, "3");  // STATE takes entries as before
+  EXPECT_EQ(Table(6, 1), 3);
+}
+
+TEST_F(TaxTablesPackYearTest, AYearWithoutPackShowsTheTables) {
+  s.case_file.deductions_table(kTaxYearLine, kHis) = 2031;
+  Draw();
+  EXPECT_EQ(Row(6), Layout({{1, " No.    'FEDERAL'"}}));
+  Store(7, 20, "16");
+  EXPECT_EQ(Table(1, 1), 16);
+}
+
+TEST_F(TaxTablesPackYearTest, EstimateAddsFicaAndCarriesThreeRows) {
+  Draw();
+  Parties(90000);
+  term.Type("y");
+  Estimate();
+  EXPECT_EQ(Row(12), Layout({{1, " Federal Income Taxes"},
+                             {26, "     3,871.44"},
+                             {40, "       322.62"},
+                             {53, "     3,377.40"},
+                             {67, "       281.45"}}));
+  EXPECT_EQ(Row(13), Layout({{1, " State/Loc Income Taxes"},
+                             {26, "     1,519.68"},
+                             {40, "       126.64"},
+                             {53, "     3,231.96"},
+                             {67, "       269.33"}}));
+  EXPECT_EQ(Row(14), Layout({{1, " Social Security-FICA"},
+                             {26, "     3,825.00"},
+                             {40, "       318.75"},
+                             {53, "     6,885.00"},
+                             {67, "       573.75"}}));
+  EXPECT_EQ(Row(15).substr(0, 50), std::string(50, ' '));
+  EXPECT_EQ(Row(16).substr(19, 31), " Do you wish to carry results  ");
+  EXPECT_EQ(Row(17).substr(19, 31), " back to DATA screen? (Yes/No) ");
+  EXPECT_EQ(Row(19).find("refund"), std::string::npos);
+  EXPECT_EQ(CellAt(15, 19).bg, 4);
+  EXPECT_EQ(CellAt(18, 20).bg, 7);
+  struct Carried {
+    int row, party;
+    double annual, monthly;
+  } carried[] = {
+      {kFederalTaxRow, kHis, 3871.44, 322.62},
+      {kFederalTaxRow, kHers, 3377.40, 281.45},
+      {kStateTaxRow, kHis, 1519.68, 126.64},
+      {kStateTaxRow, kHers, 3231.96, 269.33},
+      {kFicaRow, kHis, 3825.00, 318.75},
+      {kFicaRow, kHers, 6885.00, 573.75},
+  };
+  for (const Carried& c : carried) {
+    EXPECT_DOUBLE_EQ(Tax(c.row, c.party, kAnnual), c.annual) << c.row;
+    EXPECT_DOUBLE_EQ(Tax(c.row, c.party, kMonthly), c.monthly) << c.row;
+  }
+}
+
+TEST_F(TaxTablesPackYearTest, ARefundIsShownButCarriedAsNoTax) {
+  Draw();
+  Parties(60000);
+  term.Type("y");
+  Estimate();
+  EXPECT_EQ(Row(12).substr(52), "      -375.00        -31.25 ");
+  EXPECT_EQ(Row(19).substr(19, 31), " A refund is carried as 0.00.  ");
+  EXPECT_EQ(Tax(kFederalTaxRow, kHers, kAnnual), 0);
+  EXPECT_EQ(Tax(kFederalTaxRow, kHers, kMonthly), 0);
+  EXPECT_DOUBLE_EQ(Tax(kFicaRow, kHers, kAnnual), 4590.00);
+  EXPECT_DOUBLE_EQ(Tax(kFederalTaxRow, kHis, kAnnual), 3871.44);
 }
 
 }  // namespace

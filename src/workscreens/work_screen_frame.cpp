@@ -4,11 +4,11 @@
 
 namespace halvero {
 
-void DrawCarryQuestion(Console& con, int fg, int bg) {
-  con.WriteAt(14, 20, fg, bg, Blanks(31));
-  con.WriteAt(15, 20, fg, bg, kCarryQuestion1);
-  con.WriteAt(16, 20, fg, bg, kCarryQuestion2);
-  con.WriteAt(17, 20, fg, bg, Blanks(31));
+void DrawCarryQuestion(Console& con, int fg, int bg, int top) {
+  con.WriteAt(top, 20, fg, bg, Blanks(31));
+  con.WriteAt(top + 1, 20, fg, bg, kCarryQuestion1);
+  con.WriteAt(top + 2, 20, fg, bg, kCarryQuestion2);
+  con.WriteAt(top + 3, 20, fg, bg, Blanks(31));
 }
 
 bool WaitYesNo(Shared& s, const std::function<void()>& redraw) {

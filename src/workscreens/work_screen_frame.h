@@ -19,8 +19,8 @@ inline constexpr std::string_view kCarryQuestion1 =
 inline constexpr std::string_view kCarryQuestion2 =
     " back to DATA screen? (Yes/No) ";
 
-// The carry-back question in rows 14-17 from column 20.
-void DrawCarryQuestion(Console& con, int fg, int bg);
+// The carry-back question in rows `top` to `top` + 3 from column 20.
+void DrawCarryQuestion(Console& con, int fg, int bg, int top = 14);
 
 // Waits for Y or N (either case) and says whether it was Y; every other key is
 // passed over. Hot keys keep working: after the F1 help (MenuChoice

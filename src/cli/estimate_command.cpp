@@ -1,0 +1,295 @@
+#include "cli/estimate_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+
+#include "model/money.h"
+
+namespace halvero {
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr const char* kStatusNames[kPackStatuses + 1] = {
+    "", "Single", "Joint", "Separate", "Head Household"};
+
+constexpr std::size_t kLabelWidth = 44;
+constexpr std::size_t kColumnWidth = 18;
+constexpr std::string_view kAmount = "###,###,###.##";
+
+// A whole year without ".0".
+ordered_json YearJson(double year) {
+  if (std::trunc(year) == year && std::fabs(year) < 1e9) {
+    return static_cast<long long>(year);
+  }
+  return year;
+}
+
+ordered_json PartyJson(const PartyEstimate& e) {
+  const PartyTaxes& t = e.tables;
+  ordered_json j;
+  j["filing_status"] = t.filing_status;
+  if (e.pack) {
+    const PackEstimate& p = *e.pack;
+    j["gross"] = DollarsOf(p.gross);
+    j["adjustments"] = DollarsOf(p.adjustments);
+    j["agi"] = DollarsOf(p.agi);
+    j["deduction"] = DollarsOf(p.deduction);
+    j["itemized"] = p.itemized;
+    j["taxable"] = DollarsOf(p.taxable);
+    j["bracket_tax"] = DollarsOf(p.bracket_tax);
+    j["credits"] = DollarsOf(p.credits_used);
+    j["refund"] = DollarsOf(p.refund);
+  } else {
+    j["gross"] = t.income;
+    j["adjustments"] = t.adjustments;
+    j["agi"] = t.income - t.adjustments;
+    j["deduction"] = t.federal_deduction;
+    j["itemized"] = t.federal_itemized;
+    j["taxable"] = t.taxable_income[kFederal];
+    j["bracket_tax"] = RoundToCents(t.tier_tax[kFederal] / 100);
+    j["credits"] = 0.0;
+    j["refund"] = 0.0;
+  }
+  j["federal_annual"] = e.FederalAnnual();
+  j["federal_monthly"] = e.FederalMonthly();
+  j["state_local_annual"] = e.StateLocalAnnual();
+  j["state_local_monthly"] = e.StateLocalMonthly();
+  if (e.pack) {
+    const PackEstimate& p = *e.pack;
+    j["fica_annual"] = *e.FicaAnnual();
+    j["fica_monthly"] = *e.FicaMonthly();
+    // Beside the figures above, the steps that lead to them.
+    j["salt_cap"] = DollarsOf(p.salt_cap);
+    j["itemized_deductions"] = DollarsOf(p.itemized_amount);
+    j["credits_allowed"] = DollarsOf(p.credits_allowed);
+    j["federal_tax"] = DollarsOf(p.federal);
+    j["social_security"] = DollarsOf(p.social_security);
+    j["medicare"] = DollarsOf(p.medicare);
+  } else {
+    j["fica_annual"] = nullptr;
+    j["fica_monthly"] = nullptr;
+  }
+  return j;
+}
+
+// A label and the HIS and HERS columns.
+class EstimateTable {
+ public:
+  void Row(std::string label, const std::string& his, const std::string& hers) {
+    label.resize(kLabelWidth, ' ');
+    text_ += label + Right(his) + Right(hers) + "\n";
+  }
+  void Amounts(const std::string& label, double his, double hers) {
+    Row(label, FormatUsing(kAmount, his), FormatUsing(kAmount, hers));
+  }
+  void CentsRow(const std::string& label, Cents his, Cents hers) {
+    Amounts(label, DollarsOf(his), DollarsOf(hers));
+  }
+  void Line(const std::string& text) { text_ += text + "\n"; }
+  std::string Text() const { return text_; }
+
+ private:
+  static std::string Right(const std::string& s) {
+    return s.size() >= kColumnWidth
+               ? s
+               : std::string(kColumnWidth - s.size(), ' ') + s;
+  }
+  std::string text_;
+};
+
+std::string StatusText(int status) {
+  return std::to_string(status) + " " + kStatusNames[status];
+}
+
+std::string YearText(double year) { return YearJson(year).dump(); }
+
+void PackRows(const PackEstimate& h, const PackEstimate& s, EstimateTable& t) {
+  t.CentsRow("Gross income (Salary & Other Income)", h.gross, s.gross);
+  t.CentsRow("Adjustments (deduction lines 15-19)", h.adjustments,
+             s.adjustments);
+  t.CentsRow("Adjusted gross income", h.agi, s.agi);
+  t.CentsRow("Cap on state, real estate and other taxes", h.salt_cap,
+             s.salt_cap);
+  t.CentsRow("Itemized deductions (lines 5-13, capped)", h.itemized_amount,
+             s.itemized_amount);
+  t.Row("Deduction taken", h.itemized ? "itemized" : "standard",
+        s.itemized ? "itemized" : "standard");
+  t.CentsRow("Deduction", h.deduction, s.deduction);
+  t.CentsRow("Taxable income", h.taxable, s.taxable);
+  t.CentsRow("Tax on the seven brackets", h.bracket_tax, s.bracket_tax);
+  t.CentsRow("Credits for children and dependants", h.credits_allowed,
+             s.credits_allowed);
+  t.CentsRow("Credits taken off the tax", h.credits_used, s.credits_used);
+  t.CentsRow("Refundable child tax credit", h.refund, s.refund);
+  t.CentsRow("Federal income tax (below 0: a refund)", h.federal, s.federal);
+}
+
+void TablesRows(const PartyTaxes& h, const PartyTaxes& s, EstimateTable& t) {
+  t.Amounts("Income (Salary & Other Income + Alimony)", h.income, s.income);
+  t.Amounts("Adjustments (deduction lines 15-19)", h.adjustments,
+            s.adjustments);
+  t.Row("Deduction taken", h.federal_itemized ? "itemized" : "standard",
+        s.federal_itemized ? "itemized" : "standard");
+  t.Amounts("Deduction (with the dependants')", h.federal_deduction,
+            s.federal_deduction);
+  t.Amounts("Taxable income", h.taxable_income[kFederal],
+            s.taxable_income[kFederal]);
+  t.Amounts("Tax on the three tiers", h.tier_tax[kFederal] / 100,
+            s.tier_tax[kFederal] / 100);
+}
+
+}  // namespace
+
+CaseEstimate EstimateCase(const CaseFile& c, const TaxPacks& packs,
+                          std::optional<double> year) {
+  CaseEstimate e;
+  e.tax_year = year ? *year : c.deductions_table(kTaxYearLine, kHis);
+  e.pack = packs.ForYear(e.tax_year);
+  e.his = EstimateParty(c, kHis, e.pack);
+  e.hers = EstimateParty(c, kHers, e.pack);
+  return e;
+}
+
+ordered_json EstimateToJson(const CaseEstimate& e) {
+  ordered_json j;
+  j["tax_year"] = YearJson(e.tax_year);
+  j["federal_law"] = e.pack ? std::to_string(e.pack->year) : "tables";
+  if (e.pack) {
+    j["pack"] = {{"status", e.pack->status},
+                 {"source", e.pack->source},
+                 {"path", e.pack->path}};
+  } else {
+    j["pack"] = nullptr;
+  }
+  j["his"] = PartyJson(e.his);
+  j["hers"] = PartyJson(e.hers);
+  return j;
+}
+
+std::string EstimateToText(const CaseEstimate& e,
+                           const std::string& case_name) {
+  EstimateTable t;
+  t.Line("Tax estimate of " + case_name + ", TAX YEAR " + YearText(e.tax_year));
+  if (e.pack) {
+    t.Line("Federal: " + std::to_string(e.pack->year) + " law (" +
+           e.pack->status + "), " + e.pack->path);
+  } else {
+    t.Line("Federal: the case's own tax tables (no year pack for this year)");
+  }
+  t.Line("State and local: the case's own tax tables");
+  t.Line("");
+  t.Row("", "HIS", "HERS");
+  t.Row("Filing status", StatusText(e.his.tables.filing_status),
+        StatusText(e.hers.tables.filing_status));
+  if (e.pack) {
+    PackRows(*e.his.pack, *e.hers.pack, t);
+  } else {
+    TablesRows(e.his.tables, e.hers.tables, t);
+  }
+  t.Amounts("Federal Income Tax, annual", e.his.FederalAnnual(),
+            e.hers.FederalAnnual());
+  t.Amounts("Federal Income Tax, monthly", e.his.FederalMonthly(),
+            e.hers.FederalMonthly());
+  t.Amounts("State/Local Income Tax, annual", e.his.StateLocalAnnual(),
+            e.hers.StateLocalAnnual());
+  t.Amounts("State/Local Income Tax, monthly", e.his.StateLocalMonthly(),
+            e.hers.StateLocalMonthly());
+  if (e.pack) {
+    t.CentsRow("Social Security", e.his.pack->social_security,
+               e.hers.pack->social_security);
+    t.CentsRow("Medicare", e.his.pack->medicare, e.hers.pack->medicare);
+    t.Amounts("Social Security-FICA, annual", *e.his.FicaAnnual(),
+              *e.hers.FicaAnnual());
+    t.Amounts("Social Security-FICA, monthly", *e.his.FicaMonthly(),
+              *e.hers.FicaMonthly());
+  } else {
+    t.Line("Social Security-FICA is estimated only under a year pack.");
+  }
+  return t.Text();
+}
+
+std::string PacksToText(const TaxPacks& packs,
+                        const std::vector<std::string>& searched) {
+  std::string text;
+  if (packs.packs.empty()) {
+    text = "No tax year packs found. Searched:\n";
+    for (const std::string& dir : searched) text += "  " + dir + "\n";
+    return text;
+  }
+  for (const TaxPack& pack : packs.packs) {
+    text += std::to_string(pack.year) + "  " + pack.status + "  " + pack.path +
+            "\n      " + pack.source + "\n";
+  }
+  return text;
+}
+
+CLI::App* AddEstimateCommand(CLI::App& app, EstimateOptions& options,
+                             const char* codeword_file_help) {
+  CLI::App* command = app.add_subcommand(
+      "estimate",
+      "Estimate the income taxes of a case, showing every step: today's "
+      "federal law from the year pack of its TAX YEAR, else its own tax "
+      "tables");
+  command->add_option("case", options.case_path, "The case file")
+      ->required()
+      ->type_name("CASE.ATT");
+  command
+      ->add_option_function<int>(
+          "--year", [&options](const int& year) { options.year = year; },
+          "Estimate under this year's pack instead of the case's TAX YEAR "
+          "(0: the case's own tax tables)")
+      ->type_name("YEAR")
+      ->check(CLI::Range(0, 9999));
+  command->add_option("--format", options.format, "text (default) or json")
+      ->check(CLI::IsMember({"text", "json"}));
+  command
+      ->add_option("--codeword-file", options.codeword_file, codeword_file_help)
+      ->type_name("FILE");
+  return command;
+}
+
+CLI::App* AddPacksCommand(CLI::App& app) {
+  return app.add_subcommand(
+      "packs",
+      "List the tax year packs found (HALVERO_TAX_DIR first, then the "
+      "shipped ones) with their year, status, file and source");
+}
+
+TaxPacks LoadPacksForCommand(CommandIo& io) {
+  TaxPacks packs = LoadTaxPacks(TaxPackDirs());
+  for (const PackProblem& problem : packs.problems) {
+    CommandFailure(io, PackProblemText(problem, false));
+  }
+  return packs;
+}
+
+int RunEstimate(const EstimateOptions& options, CommandIo& io) {
+  CaseFile stored, recomputed;
+  if (auto status = LoadForCommand(io, options.case_path, options.codeword_file,
+                                   &stored, &recomputed)) {
+    return *status;
+  }
+  const TaxPacks packs = LoadPacksForCommand(io);
+  const CaseEstimate e = EstimateCase(recomputed, packs, options.year);
+  if (options.year && *options.year != 0 && e.pack == nullptr) {
+    CommandFailure(io, "no tax year pack for " + YearText(*options.year) +
+                           ": the case's own tax tables are used");
+  }
+  io.out << (options.format == "json" ? EstimateToJson(e).dump(2) + "\n"
+                                      : EstimateToText(e, options.case_path));
+  io.out.flush();
+  if (!io.out) return CommandFailure(io, "standard output: write error");
+  return kExitOk;
+}
+
+int RunPacks(CommandIo& io) {
+  const std::vector<std::string> dirs = TaxPackDirs();
+  const TaxPacks packs = LoadPacksForCommand(io);
+  io.out << PacksToText(packs, dirs);
+  io.out.flush();
+  if (!io.out) return CommandFailure(io, "standard output: write error");
+  return kExitOk;
+}
+
+}  // namespace halvero

@@ -1,0 +1,67 @@
+// `halvero estimate` and `halvero packs`: the income-tax estimate of a case
+// with every figure that leads to it, as text or JSON, under the year pack
+// its TAX YEAR (or --year) picks or else under the case's own tax tables;
+// and the list of the year packs found. A bad pack is named on stderr.
+#ifndef HALVERO_CLI_ESTIMATE_COMMAND_H_
+#define HALVERO_CLI_ESTIMATE_COMMAND_H_
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "model/case_file.h"
+#include "model/tax_packs.h"
+#include "workscreens/pack_estimate.h"
+
+namespace CLI {
+class App;
+}
+
+namespace halvero {
+
+struct EstimateOptions {
+  std::string case_path;
+  std::optional<double> year;   // replaces the case's TAX YEAR
+  std::string format = "text";  // "text" or "json"
+  std::string codeword_file;
+};
+int RunEstimate(const EstimateOptions& options, CommandIo& io);
+
+// The two commands on the command line, `codeword_file_help` the words
+// every command uses for --codeword-file.
+CLI::App* AddEstimateCommand(CLI::App& app, EstimateOptions& options,
+                             const char* codeword_file_help);
+CLI::App* AddPacksCommand(CLI::App& app);
+
+// Lists the packs found on standard output.
+int RunPacks(CommandIo& io);
+
+// The packs a command uses; each bad one is named on `io.err`.
+TaxPacks LoadPacksForCommand(CommandIo& io);
+
+// Both parties' estimates and the law they were made under.
+struct CaseEstimate {
+  double tax_year = 0;
+  const TaxPack* pack = nullptr;  // null: the case's own tables
+  PartyEstimate his, hers;
+};
+
+// `year` replaces the case's TAX YEAR when given (0: the case's tables).
+CaseEstimate EstimateCase(const CaseFile& c, const TaxPacks& packs,
+                          std::optional<double> year);
+
+// {"tax_year", "federal_law" ("2025" or "tables"), "pack", "his", "hers"}.
+nlohmann::ordered_json EstimateToJson(const CaseEstimate& e);
+
+// The same figures as a table for a terminal, 80 columns.
+std::string EstimateToText(const CaseEstimate& e, const std::string& case_name);
+
+// One entry per pack: year, status, path and source.
+std::string PacksToText(const TaxPacks& packs,
+                        const std::vector<std::string>& searched);
+
+}  // namespace halvero
+
+#endif  // HALVERO_CLI_ESTIMATE_COMMAND_H_

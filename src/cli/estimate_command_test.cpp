@@ -1,0 +1,194 @@
+#include "cli/estimate_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "workscreens/default_tax_tables.h"
+
+namespace halvero {
+namespace {
+
+using nlohmann::ordered_json;
+
+const TaxPacks& ShippedPacks() {
+  static const TaxPacks packs =
+      LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
+  return packs;
+}
+
+// HIS Single with 50,000.00; HERS Head Household with two children and
+// 60,000.00; TAX YEAR 2025; the default tables for state and local.
+CaseFile TwoParties() {
+  CaseFile c;
+  LoadDefaultTaxTables(c.tax_rate_table);
+  DeductionsTable& d = c.deductions_table;
+  d(kTaxYearLine, kHis) = 2025;
+  d(kFilingStatusLine, kHis) = 1;
+  d(kFilingStatusLine, kHers) = 4;
+  d(kChildrenLine, kHers) = 2;
+  c.financials_table(1, kHis, kAnnual, kDataLine) = 50000;
+  c.financials_table(1, kHers, kAnnual, kDataLine) = 60000;
+  return c;
+}
+
+TEST(EstimateCommandTest, JsonUnderTheYearPack) {
+  const ordered_json j =
+      EstimateToJson(EstimateCase(TwoParties(), ShippedPacks(), std::nullopt));
+  EXPECT_EQ(j["tax_year"], 2025);
+  EXPECT_EQ(j["federal_law"], "2025");
+  EXPECT_EQ(j["pack"]["status"], "enacted");
+  const ordered_json expected_hers = {
+      {"filing_status", 4},
+      {"gross", 60000.0},
+      {"adjustments", 0.0},
+      {"agi", 60000.0},
+      {"deduction", 23625.0},
+      {"itemized", false},
+      {"taxable", 36375.0},
+      {"bracket_tax", 4025.0},
+      {"credits", 4025.0},
+      {"refund", 375.0},
+      {"federal_annual", -375.0},
+      {"federal_monthly", -31.25},
+      // State 1,609.00 and local 273.00 from the default tables.
+      {"state_local_annual", 1881.96},
+      {"state_local_monthly", 156.83},
+      {"fica_annual", 4590.0},
+      {"fica_monthly", 382.5},
+      {"salt_cap", 40000.0},
+      {"itemized_deductions", 0.0},
+      {"credits_allowed", 4400.0},
+      {"federal_tax", -375.0},
+      {"social_security", 3720.0},
+      {"medicare", 870.0},
+  };
+  EXPECT_EQ(j["hers"], expected_hers) << j["hers"].dump(1);
+  EXPECT_EQ(j["his"]["federal_annual"], 3871.44);
+  EXPECT_EQ(j["his"]["federal_monthly"], 322.62);
+  EXPECT_EQ(j["his"]["state_local_monthly"], 126.64);
+}
+
+TEST(EstimateCommandTest, YearZeroOrAYearWithoutPackUsesTheCaseTables) {
+  for (std::optional<double> year :
+       {std::optional<double>(0), std::optional<double>(1991),
+        std::optional<double>(2031)}) {
+    const ordered_json j =
+        EstimateToJson(EstimateCase(TwoParties(), ShippedPacks(), year));
+    EXPECT_EQ(j["tax_year"], static_cast<int>(*year));
+    EXPECT_EQ(j["federal_law"], "tables");
+    EXPECT_TRUE(j["pack"].is_null());
+    const ordered_json& his = j["his"];
+    EXPECT_EQ(his["filing_status"], 1);
+    EXPECT_EQ(his["gross"], 50000.0);
+    EXPECT_EQ(his["deduction"], 5550.0);  // 3,400 and one dependant's 2,150
+    EXPECT_EQ(his["itemized"], false);
+    EXPECT_EQ(his["taxable"], 44450.0);
+    EXPECT_EQ(his["bracket_tax"], 9800.5);
+    EXPECT_EQ(his["federal_annual"], 9800.40);
+    EXPECT_EQ(his["federal_monthly"], 816.70);
+    EXPECT_EQ(his["state_local_annual"], 1519.68);
+    EXPECT_TRUE(his["fica_annual"].is_null());
+    EXPECT_TRUE(his["fica_monthly"].is_null());
+    EXPECT_FALSE(his.contains("credits_allowed"));
+  }
+  // --year picks another pack than the case's TAX YEAR.
+  const ordered_json j = EstimateToJson(
+      EstimateCase(TwoParties(), ShippedPacks(), std::optional<double>(2024)));
+  EXPECT_EQ(j["federal_law"], "2024");
+  EXPECT_EQ(j["his"]["deduction"], 14600.0);
+}
+
+TEST(EstimateCommandTest, TextShowsEveryStep) {
+  const std::string text = EstimateToText(
+      EstimateCase(TwoParties(), ShippedPacks(), std::nullopt), "TWO.ATT");
+  const std::string pack_path = ShippedPacks().ForYear(2025)->path;
+  EXPECT_EQ(text,
+            "Tax estimate of TWO.ATT, TAX YEAR 2025\n"
+            "Federal: 2025 law (enacted), " +
+                pack_path +
+                "\n"
+                "State and local: the case's own tax tables\n"
+                "\n"
+                "                                                           HIS"
+                "              HERS\n"
+                "Filing status                                         1 Single"
+                "  4 Head Household\n"
+                "Gross income (Salary & Other Income)            50,000.00"
+                "         60,000.00\n"
+                "Adjustments (deduction lines 15-19)                  0.00"
+                "              0.00\n"
+                "Adjusted gross income                           50,000.00"
+                "         60,000.00\n"
+                "Cap on state, real estate and other taxes       40,000.00"
+                "         40,000.00\n"
+                "Itemized deductions (lines 5-13, capped)             0.00"
+                "              0.00\n"
+                "Deduction taken                                   standard"
+                "          standard\n"
+                "Deduction                                       15,750.00"
+                "         23,625.00\n"
+                "Taxable income                                  34,250.00"
+                "         36,375.00\n"
+                "Tax on the seven brackets                        3,871.50"
+                "          4,025.00\n"
+                "Credits for children and dependants                  0.00"
+                "          4,400.00\n"
+                "Credits taken off the tax                            0.00"
+                "          4,025.00\n"
+                "Refundable child tax credit                          0.00"
+                "            375.00\n"
+                "Federal income tax (below 0: a refund)           3,871.50"
+                "           -375.00\n"
+                "Federal Income Tax, annual                       3,871.44"
+                "           -375.00\n"
+                "Federal Income Tax, monthly                        322.62"
+                "            -31.25\n"
+                "State/Local Income Tax, annual                   1,519.68"
+                "          1,881.96\n"
+                "State/Local Income Tax, monthly                    126.64"
+                "            156.83\n"
+                "Social Security                                  3,100.00"
+                "          3,720.00\n"
+                "Medicare                                           725.00"
+                "            870.00\n"
+                "Social Security-FICA, annual                     3,825.00"
+                "          4,590.00\n"
+                "Social Security-FICA, monthly                      318.75"
+                "            382.50\n");
+}
+
+TEST(EstimateCommandTest, TextUnderTheTablesSaysSo) {
+  CaseFile c = TwoParties();
+  c.deductions_table(kTaxYearLine, kHis) = 1991;
+  const std::string text =
+      EstimateToText(EstimateCase(c, ShippedPacks(), std::nullopt), "TWO.ATT");
+  EXPECT_NE(text.find("Tax estimate of TWO.ATT, TAX YEAR 1991\n"
+                      "Federal: the case's own tax tables (no year pack for "
+                      "this year)\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Tax on the three tiers                           "
+                      "9,800.50"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Social Security-FICA is estimated only under a year "
+                      "pack.\n"),
+            std::string::npos);
+  EXPECT_EQ(text.find("Social Security-FICA, annual"), std::string::npos);
+}
+
+TEST(EstimateCommandTest, PacksAreListedWithTheirSource) {
+  const std::string text = PacksToText(ShippedPacks(), {});
+  const TaxPack& p2024 = *ShippedPacks().ForYear(2024);
+  EXPECT_EQ(text.rfind("2024  enacted  " + p2024.path + "\n      " +
+                           p2024.source + "\n2025  enacted  ",
+                       0),
+            0u)
+      << text;
+  EXPECT_EQ(PacksToText(TaxPacks{}, {"/a/tax", "/b/tax"}),
+            "No tax year packs found. Searched:\n  /a/tax\n  /b/tax\n");
+}
+
+}  // namespace
+}  // namespace halvero

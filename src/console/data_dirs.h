@@ -1,0 +1,32 @@
+// Where the program finds the data it ships with (the demonstration cases,
+// the tax year packs): installed beside the binary, or in the source tree
+// while it is being developed. Files there are read through file_service.
+#ifndef HALVERO_CONSOLE_DATA_DIRS_H_
+#define HALVERO_CONSOLE_DATA_DIRS_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvero {
+
+// The existing directories that hold the shipped data, best first:
+// <directory of the running binary>/../share/halvero (an installed
+// program), then the source tree's data/ (a build that was not installed).
+// Each is named once, without "." and ".." parts.
+std::vector<std::string> ShippedDataDirs();
+
+// The same rule for a given binary and source data directory ("" for
+// none), so that it can be tried on made-up trees.
+std::vector<std::string> ShippedDataDirsFor(const std::string& binary,
+                                            const std::string& source_data);
+
+// The names (not paths) of the regular files in `dir` whose names end in
+// `suffix`, sorted; hidden (dot) files are left out. A directory that does
+// not exist or cannot be read gives none.
+std::vector<std::string> FilesEndingIn(const std::string& dir,
+                                       std::string_view suffix);
+
+}  // namespace halvero
+
+#endif  // HALVERO_CONSOLE_DATA_DIRS_H_

@@ -1,0 +1,97 @@
+// One year's federal income-tax and payroll-tax law, read from a year pack
+// (data/tax/YYYY.json). A pack is a JSON object with "year", "status"
+// ("enacted" or "projected"), "source" (where the figures come from) and one
+// member per parameter, named and shaped as in the Tax-Calculator project's
+// current-law policy file:
+//
+//   "II_brk1": {"title": "...", "value": {"single": 11925, "mjoint": 23850,
+//                                         "mseparate": 11925, "headhh": 17000}}
+//   "II_rt1":  {"title": "...", "value": 0.10}
+//
+// A parameter that varies by filing status may give one number for all four.
+// Rates are shares (0.22 is 22 %), amounts dollars. Every figure is kept as a
+// whole number (cents, or millionths of a rate) so that the estimate is exact
+// to the cent. Reading is pure: text in, a checked pack or one message out.
+#ifndef HALVERO_MODEL_TAX_PACK_H_
+#define HALVERO_MODEL_TAX_PACK_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace halvero {
+
+using Cents = std::int64_t;
+using RatePpm = std::int64_t;  // millionths: 0.062 is 62000
+constexpr RatePpm kPpm = 1000000;
+
+constexpr int kPackBrackets = 7;
+constexpr int kPackLimits = kPackBrackets - 1;
+constexpr int kPackStatuses = 4;  // 1 Single, 2 Joint, 3 Separate, 4 Head
+
+// An amount beyond any income: what "9e99" (the policy file's "no limit")
+// and every larger figure are read as.
+constexpr Cents kNoLimitCents = 1000000000000000;  // ten trillion dollars
+
+// The filing-status keys of the policy file, status 1-4.
+extern const char* const kPackStatusKeys[kPackStatuses + 1];
+
+// One amount per filing status 1-4.
+class PerStatus {
+ public:
+  Cents operator()(int status) const { return cents_.at(status - 1); }
+  Cents& operator()(int status) { return cents_.at(status - 1); }
+  bool operator==(const PerStatus&) const = default;
+
+ private:
+  std::array<Cents, kPackStatuses> cents_{};
+};
+
+struct TaxPack {
+  int year = 0;
+  std::string status;  // "enacted" or "projected"
+  std::string source;
+  std::string path;  // the file it was read from
+
+  std::array<RatePpm, kPackBrackets> rates{};   // II_rt1-7
+  std::array<PerStatus, kPackLimits> limits{};  // II_brk1-6
+  PerStatus standard_deduction;                 // STD
+  Cents child_credit = 0;                       // CTC_c
+  Cents other_dependant_credit = 0;             // ODC_c
+  PerStatus credit_phaseout_start;              // CTC_ps
+  RatePpm credit_phaseout_rate = 0;             // CTC_prt
+  Cents credit_phaseout_step = 0;               // CTC_prt_step
+  Cents refundable_child_credit = 0;            // ACTC_c
+  RatePpm refund_rate = 0;                      // ACTC_rt
+  Cents refund_threshold = 0;                   // ACTC_Income_thd
+  PerStatus salt_cap;                           // ID_AllTaxes_c
+  PerStatus salt_phasedown_start;               // ID_AllTaxes_c_ps
+  RatePpm salt_phasedown_rate = 0;              // ID_AllTaxes_c_po_rate
+  PerStatus salt_floor;                         // ID_AllTaxes_c_po_floor
+  RatePpm social_security_rate = 0;             // FICA_ss_trt_employee
+  Cents wage_base = 0;                          // SS_Earnings_c
+  RatePpm medicare_rate = 0;                    // FICA_mc_trt_employee
+  RatePpm additional_medicare_rate = 0;         // AMEDT_rt
+  PerStatus additional_medicare_start;          // AMEDT_ec
+
+  bool operator==(const TaxPack&) const = default;
+};
+
+// Reads and checks a pack: every field present, no negative figure, rates
+// not above 1, the seven rates ascending and each status's six bracket
+// limits ascending from above 0. False with `err` saying what is wrong
+// (the parameter, the status, the reason); `pack->path` is left alone.
+bool ReadTaxPack(std::string_view json_text, TaxPack* pack, std::string* err);
+
+// Whole cents of an amount in dollars; not-a-number reads as 0 and
+// amounts beyond kNoLimitCents as that.
+Cents CentsOf(double dollars);
+double DollarsOf(Cents cents);
+
+// `rate` of `amount` (not negative), rounded to the cent, half up.
+Cents ApplyRate(Cents amount, RatePpm rate);
+
+}  // namespace halvero
+
+#endif  // HALVERO_MODEL_TAX_PACK_H_

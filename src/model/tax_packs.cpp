@@ -1,0 +1,101 @@
+#include "model/tax_packs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "console/data_dirs.h"
+#include "console/file_service.h"
+
+namespace halvero {
+namespace {
+
+// Deduction line 1 (HIS) holds the TAX YEAR.
+constexpr int kTaxYearCell = 1;
+
+// A pack is a few kilobytes; anything far larger is not one.
+constexpr std::size_t kMaxPackBytes = 1 << 20;
+
+std::string ReadFailure(FileError e) {
+  switch (e) {
+    case FileError::kTooLarge:
+      return "too large for a tax pack";
+    case FileError::kAccessDenied:
+      return "cannot be read (no permission)";
+    default:
+      return "cannot be read";
+  }
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+const TaxPack* TaxPacks::ForYear(double tax_year) const {
+  if (!(tax_year >= 1 && tax_year <= 1e6) || std::trunc(tax_year) != tax_year) {
+    return nullptr;
+  }
+  for (const TaxPack& pack : packs) {
+    if (pack.year == tax_year) return &pack;
+  }
+  return nullptr;
+}
+
+const TaxPack* PackForCase(const TaxPacks& packs, const CaseFile& c) {
+  return packs.ForYear(c.deductions_table(kTaxYearCell, kHis));
+}
+
+std::vector<std::string> TaxPackDirs() {
+  std::vector<std::string> dirs;
+  const char* user_dir = std::getenv(kTaxDirVariable);
+  if (user_dir != nullptr && *user_dir != '\0') dirs.push_back(user_dir);
+  for (const std::string& shipped : ShippedDataDirs()) {
+    dirs.push_back(shipped + "/tax");
+  }
+  return dirs;
+}
+
+TaxPacks LoadTaxPacks(const std::vector<std::string>& dirs) {
+  TaxPacks found;
+  for (const std::string& dir : dirs) {
+    for (const std::string& name : FilesEndingIn(dir, ".json")) {
+      TaxPack pack;
+      pack.path = dir + "/" + name;
+      std::string text, reason;
+      const FileError e = ReadWholeFile(pack.path, kMaxPackBytes, &text);
+      if (e != FileError::kNone) {
+        found.problems.push_back({pack.path, ReadFailure(e)});
+        continue;
+      }
+      if (!ReadTaxPack(text, &pack, &reason)) {
+        found.problems.push_back({pack.path, reason});
+        continue;
+      }
+      if (found.ForYear(pack.year) == nullptr) {
+        found.packs.push_back(std::move(pack));
+      }
+    }
+  }
+  std::sort(found.packs.begin(), found.packs.end(),
+            [](const TaxPack& a, const TaxPack& b) { return a.year < b.year; });
+  return found;
+}
+
+std::string PackProblemText(const PackProblem& problem, bool short_name) {
+  return "tax pack " + (short_name ? BaseName(problem.path) : problem.path) +
+         " skipped: " + problem.reason;
+}
+
+std::string PackProblemsLine(const TaxPacks& packs) {
+  if (packs.problems.empty()) return "";
+  std::string line = PackProblemText(packs.problems.front(), true);
+  if (packs.problems.size() > 1) {
+    line += " (and " + std::to_string(packs.problems.size() - 1) + " more)";
+  }
+  return line;
+}
+
+}  // namespace halvero

@@ -1,0 +1,180 @@
+"""Today's federal law end to end: TAX YEAR 2025 on the deduction screen
+picks the 2025 year pack; the tax tables show its FEDERAL block, the
+estimate takes the child tax credit off and adds Social Security-FICA, and
+"y" carries all three back. Then the same case through `halvero estimate`,
+`halvero packs`, and a bad pack of the user's that is skipped."""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+BINARY = None
+SOURCE_DIR = os.environ.get(
+    "HALVERO_SOURCE_DIR",
+    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+SAMPLE = os.path.join(SOURCE_DIR, "data", "SAMPLE.ATT")
+PACKS = os.path.join(SOURCE_DIR, "data", "tax")
+
+
+def row_with(rows, text):
+    for row in rows:
+        if text in row:
+            return row
+    raise AssertionError("%r not on the screen:\n%s" % (text, "\n".join(rows)))
+
+
+class TaxLawScreenTest(unittest.TestCase):
+    def test_pack_year_from_deductions_to_financials(self):
+        with harness.TmuxSession(BINARY) as s:
+            s.wait_for("HALVERO.EXE")
+            s.press("Enter")
+            s.wait_for("This program may help sort out")
+            s.press("Enter")
+            s.wait_for("COUPLECASHPLAN - MAIN MENU")
+            s.press("f")
+            s.wait_for("Salary & Other Income")
+            s.press("Right", "Right")  # HERS Annual
+            s.type("90000")
+            s.press("Enter")
+            s.wait_for("90,000.00")
+            s.press("Down", "Down", "Down", "F5")
+            s.wait_for("TAX YEAR")
+            s.type("2025")
+            s.press("Down", "Right")  # HERS filing status
+            s.type("4")
+            s.press("Down")
+            s.type("2")
+            s.press("F5")
+
+            rows = s.wait_for("FEDERAL 2025 law")
+            self.assertIn("Tier 1  Tier 2  Tier 3  Tier 4  Tier 5  Tier 6",
+                          row_with(rows, "FEDERAL 2025 law"))
+            self.assertIn(" 17,000  64,850 103,350 197,300 250,500 626,350 "
+                          "23,625.00", row_with(rows, " 4 Head Household"))
+            self.assertIn("10.00   12.00   22.00   24.00   32.00   35.00"
+                          "     37.00", row_with(rows, "Rate(%) per tier"))
+            # STATE and LOCAL keep the case's tables.
+            self.assertIn("'STATE'", s.text())
+
+            s.press("F7")
+            rows = s.wait_for("ESTIMATED TAXES")
+            # 7,777.50 on the brackets less 4,400.00 for two children.
+            federal = row_with(rows, "Federal Income Taxes")
+            self.assertIn("3,377.40", federal)
+            self.assertIn("281.45", federal)
+            fica = row_with(rows, "Social Security-FICA")
+            self.assertIn("6,885.00", fica)
+            self.assertIn("573.75", fica)
+            s.wait_for("back to DATA screen? (Yes/No)")
+            s.type("y")
+
+            rows = s.wait_for("-3,377.40")
+            federal = row_with(rows, "Federal Income Tax ")
+            self.assertIn("-3,377.40", federal)
+            self.assertIn("-281.45", federal)
+            state = row_with(rows, "State/Local Income Tax")
+            self.assertIn("-3,231.96", state)
+            self.assertIn("-269.33", state)
+            fica = row_with(rows, "Social Security-FICA")
+            self.assertIn("-6,885.00", fica)
+            self.assertIn("-573.75", fica)
+            s.press("F9")
+            self.assertEqual(s.wait_exit(), 0)
+
+    def test_a_bad_pack_is_named_on_the_main_menu(self):
+        user = tempfile.mkdtemp(prefix="halvero-packs-")
+        try:
+            with open(os.path.join(user, "2027.json"), "w") as f:
+                f.write('{"year": 2027}')
+            with harness.TmuxSession(BINARY,
+                                     env={"HALVERO_TAX_DIR": user}) as s:
+                s.wait_for("HALVERO.EXE")
+                s.press("Enter")
+                s.wait_for("This program may help sort out")
+                s.press("Enter")
+                rows = s.wait_for("COUPLECASHPLAN - MAIN MENU")
+                self.assertIn("tax pack 2027.json skipped: status must be",
+                              rows[23])
+                s.press("F9")
+                self.assertEqual(s.wait_exit(), 0)
+        finally:
+            shutil.rmtree(user)
+
+
+class TaxLawCommandTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="halvero-estimate-")
+        shutil.copy(SAMPLE, os.path.join(self.dir, "CASE.ATT"))
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def run_cli(self, *args, env=None):
+        full = dict(os.environ)
+        full["HALVERO_CODEWORD"] = "TuLiP"
+        full.pop("HALVERO_TAX_DIR", None)
+        full.update(env or {})
+        return subprocess.run([BINARY, *args], cwd=self.dir, env=full,
+                              capture_output=True, timeout=60)
+
+    def test_estimate_as_json_under_a_pack_and_under_the_tables(self):
+        r = self.run_cli("estimate", "CASE.ATT", "--format", "json")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        tables = json.loads(r.stdout)
+        self.assertEqual(tables["tax_year"], 1991)
+        self.assertEqual(tables["federal_law"], "tables")
+        self.assertIsNone(tables["his"]["fica_annual"])
+
+        r = self.run_cli("estimate", "CASE.ATT", "--year", "2025",
+                         "--format", "json")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        law = json.loads(r.stdout)
+        self.assertEqual((law["tax_year"], law["federal_law"]), (2025, "2025"))
+        for party in ("his", "hers"):
+            p = law[party]
+            self.assertEqual(
+                round(p["bracket_tax"] - p["credits"] - p["refund"], 2),
+                p["federal_tax"])
+            self.assertEqual(round(p["agi"] - p["deduction"], 2)
+                             if p["agi"] > p["deduction"] else 0,
+                             p["taxable"])
+            self.assertEqual(round(12 * p["fica_monthly"], 2),
+                             p["fica_annual"])
+            # State and local do not change with the federal law.
+            self.assertEqual(p["state_local_annual"],
+                             tables[party]["state_local_annual"])
+
+    def test_packs_are_listed_and_a_bad_one_named_on_stderr(self):
+        user = os.path.join(self.dir, "packs")
+        os.mkdir(user)
+        with open(os.path.join(PACKS, "2025.json")) as f:
+            pack = json.load(f)
+        pack["year"] = 2030
+        with open(os.path.join(user, "2030.json"), "w") as f:
+            json.dump(pack, f)
+        pack["II_rt2"]["value"] = 0.05
+        pack["year"] = 2031
+        with open(os.path.join(user, "2031.json"), "w") as f:
+            json.dump(pack, f)
+        r = self.run_cli("packs", env={"HALVERO_TAX_DIR": user})
+        self.assertEqual(r.returncode, 0, r.stderr)
+        out = r.stdout.decode()
+        years = [line.split()[0] for line in out.splitlines()
+                 if line[:1].isdigit()]
+        self.assertEqual(years, ["2024", "2025", "2026", "2030"])
+        self.assertIn(os.path.join(user, "2030.json"), out)
+        self.assertEqual(
+            r.stderr.decode(),
+            "halvero: tax pack %s skipped: II_rt2 is not above II_rt1\n"
+            % os.path.join(user, "2031.json"))
+
+
+if __name__ == "__main__":
+    harness.main(globals())
