@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "console/io_status.h"
 #include "model/case_file.h"
 
 namespace halvero {
@@ -54,11 +55,14 @@ int RunReport(const ReportOptions& options, CommandIo& io);
 int CommandFailure(CommandIo& io, const std::string& what,
                    int status = kExitFailed);
 
+// Where a command stops early: the exit status and why.
+using ExitStatus = IoStatus<int>;
+
 // The case named in `case_path`, loaded under its codeword as LoadCase
-// does; the exit status when it cannot be (its reason is on `io.err`).
-std::optional<int> LoadForCommand(CommandIo& io, const std::string& case_path,
-                                  const std::string& codeword_file,
-                                  CaseFile* stored, CaseFile* recomputed);
+// does; the exit status and the reason when it cannot be.
+ExitStatus LoadForCommand(CommandIo& io, const std::string& case_path,
+                          const std::string& codeword_file, CaseFile* stored,
+                          CaseFile* recomputed);
 
 // A case file as RETRIEVE leaves it: `stored` holds the file's cells as
 // read, `recomputed` the same case with the DATA screens' totals and signs

@@ -266,10 +266,9 @@ TaxPacks LoadPacksForCommand(CommandIo& io) {
 
 int RunEstimate(const EstimateOptions& options, CommandIo& io) {
   CaseFile stored, recomputed;
-  if (auto status = LoadForCommand(io, options.case_path, options.codeword_file,
-                                   &stored, &recomputed)) {
-    return *status;
-  }
+  const ExitStatus loaded = LoadForCommand(
+      io, options.case_path, options.codeword_file, &stored, &recomputed);
+  if (!loaded.ok()) return CommandFailure(io, loaded.message, loaded.code);
   const TaxPacks packs = LoadPacksForCommand(io);
   const CaseEstimate e = EstimateCase(recomputed, packs, options.year);
   if (options.year && *options.year != 0 && e.pack == nullptr) {

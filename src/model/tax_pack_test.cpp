@@ -14,10 +14,10 @@ using nlohmann::json;
 
 std::string ShippedPackText(int year) {
   std::string text;
-  EXPECT_EQ(ReadWholeFile(std::string(HALVERO_SOURCE_DATA_DIR) + "/tax/" +
-                              std::to_string(year) + ".json",
-                          1 << 20, &text),
-            FileError::kNone);
+  EXPECT_TRUE(ReadWholeFile(std::string(HALVERO_SOURCE_DATA_DIR) + "/tax/" +
+                                std::to_string(year) + ".json",
+                            1 << 20, &text)
+                  .ok());
   return text;
 }
 

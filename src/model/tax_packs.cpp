@@ -16,17 +16,6 @@ constexpr int kTaxYearCell = 1;
 // A pack is a few kilobytes; anything far larger is not one.
 constexpr std::size_t kMaxPackBytes = 1 << 20;
 
-std::string ReadFailure(FileError e) {
-  switch (e) {
-    case FileError::kTooLarge:
-      return "too large for a tax pack";
-    case FileError::kAccessDenied:
-      return "cannot be read (no permission)";
-    default:
-      return "cannot be read";
-  }
-}
-
 std::string BaseName(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -63,11 +52,11 @@ TaxPacks LoadTaxPacks(const std::vector<std::string>& dirs) {
   for (const std::string& dir : dirs) {
     for (const std::string& name : FilesEndingIn(dir, ".json")) {
       TaxPack pack;
-      pack.path = dir + "/" + name;
+      pack.path = JoinPaths(dir, name);
       std::string text, reason;
-      const FileError e = ReadWholeFile(pack.path, kMaxPackBytes, &text);
-      if (e != FileError::kNone) {
-        found.problems.push_back({pack.path, ReadFailure(e)});
+      const FileStatus read = ReadWholeFile(pack.path, kMaxPackBytes, &text);
+      if (!read.ok()) {
+        found.problems.push_back({pack.path, read.message});
         continue;
       }
       if (!ReadTaxPack(text, &pack, &reason)) {

@@ -25,8 +25,8 @@ class TaxPacksTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     dir_ = fs::canonical(templ);
     std::string text;
-    ASSERT_EQ(ReadWholeFile(kShippedPacks + "/2025.json", 1 << 20, &text),
-              FileError::kNone);
+    ASSERT_TRUE(
+        ReadWholeFile(kShippedPacks + "/2025.json", 1 << 20, &text).ok());
     pack_2025_ = json::parse(text);
   }
   void TearDown() override {
@@ -120,7 +120,7 @@ TEST_F(TaxPacksTest, AMissingOrUnreadableDirectoryGivesNothing) {
   EXPECT_TRUE(found.packs.empty());
   if (::geteuid() != 0) {
     ASSERT_EQ(found.problems.size(), 1u);
-    EXPECT_EQ(found.problems[0].reason, "cannot be read (no permission)");
+    EXPECT_EQ(found.problems[0].reason, "cannot be read: permission denied");
   }
 }
 
