@@ -80,7 +80,7 @@ void SetMenu(Shared& s) {
 
 // The years whose packs were found at start-up, for the pages on tax law.
 std::string KnownYears(const TaxPacks& packs) {
-  if (packs.packs.empty()) return "none";
+  if (packs.packs.empty()) return "none.";
   std::string years;
   for (std::size_t i = 0; i < packs.packs.size(); ++i) {
     if (i > 0) years += i + 1 == packs.packs.size() ? " and " : ", ";

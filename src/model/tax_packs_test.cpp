@@ -113,15 +113,17 @@ TEST_F(TaxPacksTest, OnlyAWholeYearWithAPackPicksOne) {
   }
 }
 
-TEST_F(TaxPacksTest, AMissingOrUnreadableDirectoryGivesNothing) {
-  const std::string locked = WritePack("locked", "2030.json", 2030);
-  fs::permissions(dir_ / "locked" / "2030.json", fs::perms::none);
-  const TaxPacks found = LoadTaxPacks({(dir_ / "nowhere").string(), locked});
+TEST_F(TaxPacksTest, AMissingDirectoryGivesNothingAnUnreadablePackOneLine) {
+  const TaxPacks none = LoadTaxPacks({(dir_ / "nowhere").string()});
+  EXPECT_TRUE(none.packs.empty());
+  EXPECT_TRUE(none.problems.empty());
+  // Far larger than any pack: not read at all.
+  const std::string big = Write("big", "2030.json", std::string(2 << 20, ' '));
+  const TaxPacks found = LoadTaxPacks({big});
   EXPECT_TRUE(found.packs.empty());
-  if (::geteuid() != 0) {
-    ASSERT_EQ(found.problems.size(), 1u);
-    EXPECT_EQ(found.problems[0].reason, "cannot be read: permission denied");
-  }
+  ASSERT_EQ(found.problems.size(), 1u);
+  EXPECT_EQ(PackProblemText(found.problems[0], true),
+            "tax pack 2030.json skipped: too large");
 }
 
 TEST_F(TaxPacksTest, TheUserDirectoryIsSearchedFirst) {
