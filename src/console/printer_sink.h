@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "console/pdf_report.h"
+
 namespace halvero {
 
 // Printer failure numbers: the printer did not answer in time, a device
@@ -43,7 +45,11 @@ struct PrintJob {
   std::string bytes;  // exactly what the line printer receives
   // Report files: the path without ".txt"/".pdf" ("/home/a/SMITH-summary").
   std::string file_base;
+  std::string case_name;  // "SMITH"; "" for a case never saved
 };
+
+// What the PDF of a report says about itself, made now.
+PdfInfo ReportPdfInfo(const PrintJob& job);
 
 class PrinterSink {
  public:
