@@ -41,7 +41,7 @@ struct PrintJob {
   std::string bytes;  // exactly what the line printer receives
   // Report files: the path without ".txt"/".pdf" ("/home/a/SMITH-summary").
   std::string file_base;
-  std::string case_name;  // "SMITH"; "" for a case never saved
+  std::string case_name{};  // "SMITH"; "" for a case never saved
 };
 
 // What the PDF of a report says about itself, made now.
