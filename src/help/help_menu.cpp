@@ -9,7 +9,7 @@
 #include "console/cp437.h"
 #include "console/screen_kit.h"
 #include "help/help_pages.h"
-#include "help/popup_menu.h"
+#include "widgets/popup_menu.h"
 
 namespace halvero {
 namespace {

@@ -8,11 +8,11 @@
 #include "engine/screen_engine.h"
 #include "files/save_retrieve.h"
 #include "help/help_menu.h"
-#include "help/popup_menu.h"
 #include "help/tutorial.h"
 #include "hub/hot_keys.h"
 #include "model/case_file.h"
 #include "reports/print_reports.h"
+#include "widgets/popup_menu.h"
 
 namespace halvero {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/printer_sink.h"
-#include "help/error_screen.h"
-#include "help/popup_menu.h"
 #include "reports/report_files.h"
+#include "widgets/error_screen.h"
+#include "widgets/popup_menu.h"
 
 namespace halvero {
 namespace {

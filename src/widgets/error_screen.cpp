@@ -1,4 +1,4 @@
-#include "help/error_screen.h"
+#include "widgets/error_screen.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The printer error screen: a three-line message at the lower right of the
 // screen while a report cannot go on, and the user's answer.
-#ifndef HALVERO_HELP_ERROR_SCREEN_H_
-#define HALVERO_HELP_ERROR_SCREEN_H_
+#ifndef HALVERO_WIDGETS_ERROR_SCREEN_H_
+#define HALVERO_WIDGETS_ERROR_SCREEN_H_
 
 #include "console/console.h"
 
@@ -15,4 +15,4 @@ bool ErrorScreen(Console& con, int failure);
 
 }  // namespace halvero
 
-#endif  // HALVERO_HELP_ERROR_SCREEN_H_
+#endif  // HALVERO_WIDGETS_ERROR_SCREEN_H_
