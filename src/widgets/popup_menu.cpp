@@ -9,6 +9,7 @@
 #include "console/cp437.h"
 #include "console/keys.h"
 #include "console/screen_kit.h"
+#include "widgets/waits.h"
 
 namespace halvero {
 namespace {
@@ -214,15 +215,6 @@ int HotLetterItem(const KindTable& t, const std::string& key) {
   return 0;
 }
 
-// Polls until the button that went down is up again, so a choice is acted on
-// only after the release.
-void WaitForRelease(Console& con, bool right_button) {
-  int left = 0, right = 0, x = 0, y = 0;
-  do {
-    con.MouseStatus(left, right, x, y);
-  } while (right_button ? right != 0 : left != 0);
-}
-
 int Select(Shared& s, const Box& b, int kind) {
   Console& con = s.console;
   const KindTable& t = TableFor(kind);
@@ -247,12 +239,8 @@ int Select(Shared& s, const Box& b, int kind) {
   con.MouseShow();
 
   for (;;) {
-    int left = 0, right = 0, x = 0, y = 0;
-    std::string key;
-    while (key.empty() && left == 0 && right == 0) {
-      con.MouseStatus(left, right, x, y);
-      if (left == 0 && right == 0) key = con.ReadKey();
-    }
+    const UserInput in = WaitForKeyOrPress(con, kBothButtons);
+    const std::string& key = in.key;
     if (!under_status.empty()) {
       s.status_line.clear();
       for (int c = 1; c <= kScreenColumns; ++c) {
@@ -264,15 +252,16 @@ int Select(Shared& s, const Box& b, int kind) {
       con.SetColours(kNormalColours);
     }
 
+    // A choice is acted on only after the button is up again.
     if (key.empty()) {
-      if (left != 0) {
-        WaitForRelease(con, false);
-        const int item = std::clamp(y / 8 + 1 - b.top, b.first, b.count);
+      if ((in.down & kLeftButton) != 0) {
+        WaitForRelease(con, kLeftButton);
+        const int item = std::clamp(in.y / 8 + 1 - b.top, b.first, b.count);
         if (kind == kPopupMainMenu) MoveMenuHighlight(s, b, selected, item);
         return item;
       }
       if (kind != kPopupMainMenu) {
-        WaitForRelease(con, true);
+        WaitForRelease(con, kRightButton);
         con.SetColours(kNormalColours);
         return 0;
       }
