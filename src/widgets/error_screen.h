@@ -7,9 +7,9 @@
 
 namespace halvero {
 
-// Shows the message for printer failure `failure` (24, 25 and 27 ask to
-// check the printer; any other number cannot be fixed from here) and waits
-// for a key. True: try the failed step again. False: the user pressed Esc
+// Shows the message for printer failure `failure` (a time-out, a fault or no
+// paper ask to check the printer; any other cannot be fixed from here) and
+// waits for a key. True: try the failed step again. False: the user pressed Esc
 // and gives the report up; the message is taken off the screen.
 bool ErrorScreen(Console& con, int failure);
 

@@ -29,10 +29,6 @@ struct MouseStrip {
   int left, top, right, bottom;
 };
 
-struct ColourPair {
-  int fg, bg;
-};
-
 struct KindTable {
   std::vector<HotLetter> letters;
   // Items whose letter first moves the highlight: in the main menu, PRINT
@@ -55,14 +51,14 @@ const KindTable& TableFor(int kind) {
                                     {11, 'H', 0, 35},
                                     {12, 'I', 0, 30}},
                                    {7, 11},
-                                   {14, 1},
-                                   {17, 7},
+                                   {kYellow, kBlue},
+                                   {kBlinking + kBlue, kLightGrey},
                                    {300, 56, 300, 128}};
   static const KindTable kPrintMenu{
       {{3, 'S', 0, 11}, {4, 'D', 0, 14}, {5, 'E', 0, 14}},
       {},
-      {14, 4},
-      {16, 7},
+      {kYellow, kRed},
+      {kBlinking + kBlack, kLightGrey},
       {130, 40, 130, 56}};
   static const KindTable kHelpMenu{{{3, 'I', 0, 46},
                                     {4, 'G', 0, 35},
@@ -77,8 +73,8 @@ const KindTable& TableFor(int kind) {
                                     {13, '3', '#', 37},
                                     {14, 'E', 0, 45}},
                                    {},
-                                   {1, 7},
-                                   {23, 0},
+                                   {kBlue, kLightGrey},
+                                   {kBlinking + kLightGrey, kBlack},
                                    {380, 80, 380, 168}};
   switch (kind) {
     case kPopupPrintMenu:
@@ -91,18 +87,18 @@ const KindTable& TableFor(int kind) {
 }
 
 constexpr char kGeneralHelpTitle[] = " GENERAL HELP ";
-constexpr int kTitleFg = 19;  // blinking cyan on white
-constexpr int kTitleBg = 7;
-constexpr int kShadowFg = 1;
-constexpr int kShadowBg = 0;
+constexpr int kTitleFg = kBlinking + kCyan;
+constexpr int kTitleBg = kLightGrey;
+constexpr int kShadowFg = kBlue;
+constexpr int kShadowBg = kBlack;
 
 const std::string kFooterFirstTime =
     " First time users should press \"I\" for overview of program and keys! ";
 const std::string kFooterMouse =
     " Mouse operational only if \"mouse\" software present on user's system.";
 constexpr int kFooterColumn = 7;
-constexpr int kFooterFg = 11;
-constexpr int kFooterBg = 0;
+constexpr int kFooterFg = kLightCyan;
+constexpr int kFooterBg = kBlack;
 
 // The box as the caller described it in MenuBoxGeometry and MenuBoxColours.
 struct Box {
