@@ -47,9 +47,9 @@ void PrintReport(Shared& s, ReportKind kind) {
     s.console.ServiceHotKeys();
     const PrinterStatus status = sink->Step();
     if (status.ok()) continue;
-    if (!ErrorScreen(s.console, status.failure)) {
+    if (!ErrorScreen(s.console, status.code)) {
       sink->Abandon();
-      s.status_line = kNotPrinted + status.reason;
+      s.status_line = kNotPrinted + status.message;
       return;
     }
   }
