@@ -219,11 +219,8 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
     return kExitOk;
   }
   if (ext == ".pdf") {
-    // As the print menu makes it.
-    const PdfInfo info{job.title, std::string("HALVERO ") + HALVERO_VERSION,
-                       std::time(nullptr)};
     std::string pdf, err;
-    if (!PdfFromPrinterText(job.bytes, info, &pdf, &err)) {
+    if (!PdfFromPrinterText(job.bytes, ReportPdfInfo(job), &pdf, &err)) {
       return Fail(io, options.output + ": " + err);
     }
     return Deliver(io, options.output, pdf);
