@@ -13,8 +13,8 @@
 #include "console/pdf_report.h"
 #include "console/printer_text.h"
 #include "files/case_file_io.h"
+#include "model/retrieved_case.h"
 #include "reports/report_files.h"
-#include "workscreens/tax_estimate.h"
 
 namespace halvero {
 namespace {
@@ -105,8 +105,7 @@ std::string Position(const std::string& text, std::size_t offset) {
 }
 
 bool IsProtectedName(const std::string& path) {
-  const std::string stem = Lower(PathStem(path));
-  return stem == "example" || stem == "sample";
+  return IsProtectedCaseName(PathStem(path));
 }
 
 // The case named in `case_path`, loaded under its codeword; the exit status
@@ -160,15 +159,7 @@ bool LoadCase(const std::string& path, const std::string& codeword,
     return false;
   }
   *stored = c;
-  // As RETRIEVE leaves the case: the tax tables count as loaded, and the
-  // DATA screens' silent recompute rebuilds totals and signs.
-  c.RetrievalMarker() = kRetrievalMarker;
-  c.TablesLoadedFlag() = 1;
-  RecomputeChildren(c);
-  RecomputeAssets(c);
-  RecomputeFinancials(c);
-  c.RetrievalMarker() = 0;
-  RecomputeTotalDeductions(c.deductions_table);
+  RebuildRetrievedCase(c);
   *recomputed = std::move(c);
   return true;
 }
