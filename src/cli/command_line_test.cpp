@@ -51,8 +51,10 @@ TEST(CommandLineTest, HelpAndVersion) {
   Outcome run = Parse({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_FALSE(run.full_screen);
+  // Each command's options too, for the man page.
   for (const char* text :
-       {"export", "import", "estimate", "packs", "--printer", "--version"}) {
+       {"export", "import", "estimate", "packs", "--printer", "--version",
+        "--detailed", "--force", "--format", "--codeword-file", "--year"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
   }
   run = Parse({"export", "--help"});
@@ -60,6 +62,7 @@ TEST(CommandLineTest, HelpAndVersion) {
   for (const char* text : {"--codeword-file", "--format", "--output"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
   }
+  EXPECT_EQ(run.out.find("--force"), std::string::npos) << "import's option";
   run = Parse({"import", "--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("--force"), std::string::npos);

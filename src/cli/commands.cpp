@@ -14,8 +14,8 @@
 #include "console/pdf_report.h"
 #include "console/printer_text.h"
 #include "files/case_file_io.h"
+#include "model/retrieved_case.h"
 #include "reports/report_files.h"
-#include "workscreens/tax_estimate.h"
 
 namespace halvero {
 namespace {
@@ -101,8 +101,7 @@ std::string Position(const std::string& text, std::size_t offset) {
 }
 
 bool IsProtectedName(const std::string& path) {
-  const std::string stem = Lower(PathStem(path));
-  return stem == "example" || stem == "sample";
+  return IsProtectedCaseName(PathStem(path));
 }
 
 }  // namespace
@@ -160,15 +159,7 @@ bool LoadCase(const std::string& path, const std::string& codeword,
     return false;
   }
   *stored = c;
-  // As RETRIEVE leaves the case: the tax tables count as loaded, and the
-  // DATA screens' silent recompute rebuilds totals and signs.
-  c.RetrievalMarker() = kRetrievalMarker;
-  c.TablesLoadedFlag() = 1;
-  RecomputeChildren(c);
-  RecomputeAssets(c);
-  RecomputeFinancials(c);
-  c.RetrievalMarker() = 0;
-  RecomputeTotalDeductions(c.deductions_table);
+  RebuildRetrievedCase(c);
   *recomputed = std::move(c);
   return true;
 }
@@ -230,11 +221,8 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
     return kExitOk;
   }
   if (ext == ".pdf") {
-    // As the print menu makes it.
-    const PdfInfo info{job.title, std::string("HALVERO ") + HALVERO_VERSION,
-                       std::time(nullptr)};
     std::string pdf, err;
-    if (!PdfFromPrinterText(job.bytes, info, &pdf, &err)) {
+    if (!PdfFromPrinterText(job.bytes, ReportPdfInfo(job), &pdf, &err)) {
       return Fail(io, options.output + ": " + err);
     }
     return Deliver(io, options.output, pdf);

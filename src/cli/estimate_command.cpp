@@ -4,14 +4,12 @@
 #include <cmath>
 
 #include "model/money.h"
+#include "model/tax_table_rows.h"
 
 namespace halvero {
 namespace {
 
 using nlohmann::ordered_json;
-
-constexpr const char* kStatusNames[kPackStatuses + 1] = {
-    "", "Single", "Joint", "Separate", "Head Household"};
 
 constexpr std::size_t kLabelWidth = 44;
 constexpr std::size_t kColumnWidth = 18;
@@ -99,7 +97,7 @@ class EstimateTable {
 };
 
 std::string StatusText(int status) {
-  return std::to_string(status) + " " + kStatusNames[status];
+  return std::string(kTaxRowNames[status].csv);
 }
 
 std::string YearText(double year) { return YearJson(year).dump(); }

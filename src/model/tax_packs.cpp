@@ -6,12 +6,10 @@
 
 #include "console/data_dirs.h"
 #include "console/file_service.h"
+#include "model/deduction_lines.h"
 
 namespace halvero {
 namespace {
-
-// Deduction line 1 (HIS) holds the TAX YEAR.
-constexpr int kTaxYearCell = 1;
 
 // A pack is a few kilobytes; anything far larger is not one.
 constexpr std::size_t kMaxPackBytes = 1 << 20;
@@ -34,7 +32,7 @@ const TaxPack* TaxPacks::ForYear(double tax_year) const {
 }
 
 const TaxPack* PackForCase(const TaxPacks& packs, const CaseFile& c) {
-  return packs.ForYear(c.deductions_table(kTaxYearCell, kHis));
+  return packs.ForYear(c.deductions_table(kTaxYearLine, kHis));
 }
 
 std::vector<std::string> TaxPackDirs() {

@@ -3,10 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "console/colours.h"
 #include "console/printer_sink.h"
-#include "help/error_screen.h"
-#include "help/popup_menu.h"
 #include "reports/report_files.h"
+#include "widgets/error_screen.h"
+#include "widgets/popup_menu.h"
 
 namespace halvero {
 namespace {
@@ -19,7 +20,8 @@ constexpr const char* kPrintMenuLines[] = {
     " EXIT TO PROGRAM ",
 };
 constexpr int kPrintMenuGeometry[4] = {3, 5, 9, 37};
-constexpr int kPrintMenuColours[8] = {4, 4, 15, 4, 0, 7, 5, 3};
+constexpr int kPrintMenuColours[8] = {kRed,   kRed,       kWhite, kRed,
+                                      kBlack, kLightGrey, 5,      3};
 constexpr int kChoiceSummary = 3;
 constexpr int kChoiceDetailed = 4;
 

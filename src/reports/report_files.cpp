@@ -19,7 +19,10 @@ PrintJob MakeReportJob(const CaseFile& c, const TaxPack* federal_pack,
   job.bytes = summary ? SummaryReport(c) : DetailedReport(c, federal_pack);
   const std::string stem = ReportFileStem(case_path, kind);
   job.title = summary ? kSummaryTitle : kCompleteTitle;
-  if (!case_path.empty()) job.title += " - " + stem.substr(0, stem.rfind('-'));
+  if (!case_path.empty()) {
+    job.case_name = stem.substr(0, stem.rfind('-'));
+    job.title += " - " + job.case_name;
+  }
   job.file_base = JoinPaths(AbsolutePath(dir.empty() ? "." : dir), stem);
   return job;
 }

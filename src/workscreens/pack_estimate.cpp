@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/deduction_lines.h"
+
 namespace halvero {
 namespace {
 
-// Deduction lines 6-8 (state income, real estate and other taxes) share the
-// cap; 9-13 count in full; 14 (miscellaneous) no longer counts at all.
-constexpr int kFirstCappedLine = 6;
-constexpr int kLastCappedLine = 8;
-constexpr int kFirstUncappedLine = 9;
-constexpr int kLastUncappedLine = 13;
+// Under a year pack the taxes lines share one cap, the lines after them
+// up to the miscellaneous line count in full, and that one not at all.
+constexpr int kFirstCappedLine = kFirstTaxesLine;
+constexpr int kLastCappedLine = kLastTaxesLine;
+constexpr int kFirstUncappedLine = kLastTaxesLine + 1;
+constexpr int kLastUncappedLine = kMiscellaneousLine - 1;
 
 __extension__ using Wide = __int128;
 
