@@ -261,17 +261,39 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
     }
     return kExitOk;
   }
-  if (ext == ".pdf") {
+  return DeliverPrinterText(io, options.output, job.bytes, job.title);
+}
+
+int DeliverPrinterText(CommandIo& io, const std::string& output,
+                       const std::string& printer_bytes,
+                       const std::string& title) {
+  if (Extension(output) == ".pdf") {
     // As the print menu makes it.
-    const PdfInfo info{job.title, std::string("HALVERO ") + HALVERO_VERSION,
+    const PdfInfo info{title, std::string("HALVERO ") + HALVERO_VERSION,
                        std::time(nullptr)};
     std::string pdf, err;
-    if (!PdfFromPrinterText(job.bytes, info, &pdf, &err)) {
-      return Fail(io, options.output + ": " + err);
+    if (!PdfFromPrinterText(printer_bytes, info, &pdf, &err)) {
+      return Fail(io, output + ": " + err);
     }
-    return Deliver(io, options.output, pdf);
+    return Deliver(io, output, pdf);
   }
-  return Deliver(io, options.output, UnixLineEnds(job.bytes));
+  return Deliver(io, output, UnixLineEnds(printer_bytes));
+}
+
+int CommandFailed(CommandIo& io, const std::string& what, int status) {
+  return Fail(io, what, status);
+}
+
+int DeliverOutput(CommandIo& io, const std::string& output,
+                  const std::string& text) {
+  return Deliver(io, output, text);
+}
+
+std::optional<int> CommandCodeword(CommandIo& io,
+                                   const std::string& codeword_file,
+                                   const std::string& case_name,
+                                   std::string* codeword) {
+  return Codeword(io, codeword_file, case_name, false, codeword);
 }
 
 int RunImport(const ImportOptions& options, CommandIo& io) {

@@ -1,6 +1,7 @@
 #include "files/save_retrieve.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -181,7 +182,9 @@ void RecomputeRetrieved(Shared& s) {
   s.case_file.RetrievalMarker() = 0;
 }
 
-bool Retrieve(Shared& s, const Target& t) {
+// Reads the chosen file into `into` (a fresh case with its row labels),
+// with the messages of RETRIEVE when it cannot be; `into` is unchanged then.
+bool ReadInto(Shared& s, const Target& t, CaseFile& into) {
   Console& con = s.console;
   std::string bytes;
   const FileError err =
@@ -200,7 +203,7 @@ bool Retrieve(Shared& s, const Target& t) {
   const ReadResult result =
       err == FileError::kTooLarge
           ? ReadResult::kDamaged
-          : ReadCaseFile(bytes, s.dir_listing(kDirCodeword), s.case_file);
+          : ReadCaseFile(bytes, s.dir_listing(kDirCodeword), into);
   if (result == ReadResult::kWrongCodeword) {
     con.MouseHide();
     con.WriteAt(10, 18, kBlinking + kYellow, kMagenta, kAccessDenied);
@@ -216,6 +219,20 @@ bool Retrieve(Shared& s, const Target& t) {
     return false;
   }
   s.screen_state(kTypedOnList) = 0;
+  return true;
+}
+
+void RebuildProposal(CaseFile& c) {
+  c.RetrievalMarker() = kRetrievalMarker;
+  c.TablesLoadedFlag() = 1;
+  RecomputeChildren(c);
+  RecomputeAssets(c);
+  RecomputeFinancials(c);
+  c.RetrievalMarker() = 0;
+}
+
+bool Retrieve(Shared& s, const Target& t) {
+  if (!ReadInto(s, t, s.case_file)) return false;
   RecomputeRetrieved(s);
   s.case_path = AbsolutePath(t.full_name);
   s.status_line = "Retrieved " + s.case_path;
@@ -228,7 +245,9 @@ std::string NothingDone(const Shared& s) {
                                                    : "Nothing retrieved: ";
 }
 
-bool Run(Shared& s) {
+// The file the box was confirmed on, cleaned up as both SAVE and RETRIEVE
+// take it; nothing, with the status line saying why, when there is none.
+std::optional<Target> Chosen(Shared& s) {
   DirListing& d = s.dir_listing;
   if (s.screen_state(kTypedOnList) != 0) {
     std::swap(d.slot(kDirChosenName), d.slot(kDirTypedName));
@@ -240,7 +259,7 @@ bool Run(Shared& s) {
   if (path.size() >= 4 &&
       (path[path.size() - 4] == '.' || path[path.size() - 4] == ',')) {
     s.status_line = NothingDone(s) + "the Search Path names a file";
-    return false;
+    return std::nullopt;
   }
   std::string& chosen = d.slot(kDirChosenName);
   if (chosen.size() >= 4 &&
@@ -256,17 +275,23 @@ bool Run(Shared& s) {
   // written or read, so no file ".ATT" can appear.
   if (t.name.empty()) {
     s.status_line = NothingDone(s) + "no file was chosen";
-    return false;
+    return std::nullopt;
   }
   if (t.name.find(kSeparator) != std::string::npos ||
       t.name.find('\0') != std::string::npos || t.name == "." ||
       t.name == "..") {
     s.status_line = NothingDone(s) + "a file name cannot hold a directory";
-    return false;
+    return std::nullopt;
   }
   t.full_name = FileNameFor(d, path, t.name);
-  return s.screen_state(kScreen) == kScreenSaveBox ? Save(s, t)
-                                                   : Retrieve(s, t);
+  return t;
+}
+
+bool Run(Shared& s) {
+  const std::optional<Target> t = Chosen(s);
+  if (!t) return false;
+  return s.screen_state(kScreen) == kScreenSaveBox ? Save(s, *t)
+                                                   : Retrieve(s, *t);
 }
 
 }  // namespace
@@ -283,6 +308,23 @@ bool SaveOrRetrieve(Shared& s) {
     s.status_line = s.screen_state(kScreen) == kScreenSaveBox
                         ? "Nothing saved"
                         : "Nothing retrieved";
+  }
+  s.console.MouseShow();
+  return done;
+}
+
+bool RetrieveProposal(Shared& s, CaseFile* proposal, std::string* name) {
+  s.status_line.clear();
+  bool done = false;
+  if (const std::optional<Target> t = Chosen(s)) {
+    CaseFile c;
+    PutRowLabels(c);
+    if (ReadInto(s, *t, c)) {
+      RebuildProposal(c);
+      *proposal = std::move(c);
+      *name = t->name;
+      done = true;
+    }
   }
   s.console.MouseShow();
   return done;

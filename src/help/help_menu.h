@@ -5,6 +5,7 @@
 #define HALVERO_HELP_HELP_MENU_H_
 
 #include "console/console.h"
+#include "help/help_pages.h"
 #include "model/shared.h"
 
 namespace halvero {
@@ -19,6 +20,10 @@ void HelpMenu(Shared& s);
 // body colours (3, 4), n = MenuBoxColours(7); lines before
 // MenuBoxColours(8) and line n are in title colours. Shadows right and below.
 void HelpPage(Shared& s);
+
+// Fills MenuText and the box settings with `page` and draws it on a white
+// screen, as the help menu shows its pages.
+void DrawHelpPage(Shared& s, const HelpPageText& page);
 
 // Waits for any key or the right button (then for its release). The left
 // button is taken off the queue and ignored, so a click cannot close a page
