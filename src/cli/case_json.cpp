@@ -21,7 +21,6 @@ using nlohmann::ordered_json;
 constexpr int kChildrenItemRows = kChildrenTotalRow - 1;
 constexpr int kAssetsItemRows = kNetWorthRow - 1;
 constexpr int kFinancialsItemRows = kBalanceRow - 1;
-constexpr std::uint32_t kNbsp = 0xa0;  // code 255 of the code page
 
 // Names of deduction lines 2-19 (index = line).
 const char* const kDeductionNames[20] = {
@@ -395,85 +394,22 @@ int Count(float count) {
   return count >= kWorkLines ? kWorkLines : static_cast<int>(count);
 }
 
-// UTF-8 code points of `s`; false on a broken sequence.
-bool DecodeUtf8(std::string_view s, std::vector<std::uint32_t>* out) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    int len = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
-    if (lead >= 0x80 && lead < 0xc0) return false;
-    if (i + static_cast<std::size_t>(len) > s.size()) return false;
-    std::uint32_t cp = len == 1 ? lead : lead & (0x3f >> (len - 1));
-    for (int k = 1; k < len; ++k) {
-      const auto cont = static_cast<unsigned char>(s[i + k]);
-      if ((cont & 0xc0) != 0x80) return false;
-      cp = (cp << 6) | (cont & 0x3f);
-    }
-    out->push_back(cp);
-    i += static_cast<std::size_t>(len);
-  }
-  return true;
-}
-
-std::string EncodeUtf8(std::uint32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    s.push_back(static_cast<char>(0xc0 | (cp >> 6)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-  } else if (cp < 0x10000) {
-    s.push_back(static_cast<char>(0xe0 | (cp >> 12)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-  } else {
-    s.push_back(static_cast<char>(0xf0 | (cp >> 18)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3f)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-  }
-  return s;
-}
-
 }  // namespace
 
 std::string LabelToUtf8(const std::string& label) {
   std::string_view s(label);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   std::string out;
-  for (char ch : s) {
-    const auto code = static_cast<unsigned char>(ch);
-    // Codes 0 and 255 show as blanks on the screen; they keep their own
-    // characters here so that the label comes back as the same bytes.
-    if (code == 0) {
-      out.push_back('\0');
-    } else if (code == 0xff) {
-      out += EncodeUtf8(kNbsp);
-    } else {
-      out += kCp437ToUtf8[code];
-    }
-  }
+  // Codes 0 and 255 keep their own characters, so that the label comes back
+  // as the same bytes.
+  for (char ch : s) out += CharacterOf(static_cast<unsigned char>(ch));
   return out;
 }
 
 bool LabelFromUtf8(const std::string& utf8, std::string* label) {
-  std::vector<std::uint32_t> cps;
-  if (!DecodeUtf8(utf8, &cps)) return false;
   std::string out;
-  for (std::uint32_t cp : cps) {
-    if (cp == 0 || (cp >= 0x20 && cp < 0x7f)) {
-      out.push_back(static_cast<char>(cp));
-      continue;
-    }
-    if (cp == kNbsp) {
-      out.push_back(static_cast<char>(0xff));
-      continue;
-    }
-    const std::string glyph = EncodeUtf8(cp);
-    int code = -1;
-    for (int k = 1; k < 255 && code < 0; ++k) {
-      if ((k < 0x20 || k >= 0x7f) && glyph == kCp437ToUtf8[k]) code = k;
-    }
+  for (char32_t c : CharactersOf(utf8)) {
+    const int code = Cp437CodeOf(c);
     if (code < 0) return false;
     out.push_back(static_cast<char>(code));
   }

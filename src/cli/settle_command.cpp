@@ -4,18 +4,14 @@
 #include <utility>
 
 #include "cli/case_csv.h"
+#include "console/file_service.h"
 #include "reports/report_files.h"
 
 namespace halvero {
 namespace {
 
 std::string LowerExtension(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-    return "";
-  }
-  std::string ext = path.substr(dot + 1);
+  std::string ext = PathExtension(path);
   for (char& ch : ext) {
     ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   }
@@ -27,8 +23,8 @@ std::string LowerExtension(const std::string& path) {
 std::string Format(const SettleOptions& options, std::string* why) {
   const std::string ext = LowerExtension(options.output);
   std::string from_name;
-  if (ext == "txt" || ext == "pdf") from_name = "text";
-  if (ext == "json" || ext == "csv") from_name = ext;
+  if (ext == ".txt" || ext == ".pdf") from_name = "text";
+  if (ext == ".json" || ext == ".csv") from_name = ext.substr(1);
   if (!options.output.empty() && from_name.empty()) {
     *why = options.output +
            ": a settlement is written as FILE.txt, .pdf, .json or .csv";

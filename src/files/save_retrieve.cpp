@@ -1,6 +1,5 @@
 #include "files/save_retrieve.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -131,7 +130,7 @@ bool Save(Shared& s, const Target& t) {
   ComputeWorkLineCounts(s.case_file);
   const std::string bytes =
       WriteCaseFile(s.dir_listing(kDirCodeword), s.case_file);
-  const FileError err = WriteFileSafely(t.full_name, bytes);
+  const FileError err = WriteFileSafely(t.full_name, bytes).code;
   if (err != FileError::kNone) {
     con.MouseHide();
     const char* reason = err == FileError::kNoDirectory ? kNotSavedNoDirectory
@@ -189,7 +188,7 @@ bool ReadInto(Shared& s, const Target& t, CaseFile& into) {
   std::string bytes;
   const FileError err =
       IsRegularFile(t.full_name)
-          ? ReadWholeFile(t.full_name, kMaxCaseFileBytes, &bytes)
+          ? ReadWholeFile(t.full_name, kMaxCaseFileBytes, &bytes).code
           : FileError::kNotFound;
   if (err == FileError::kNotFound || err == FileError::kNoDirectory) {
     ShowNotFound(con, t);

@@ -4,7 +4,6 @@
 #ifndef HALVERO_HELP_HELP_MENU_H_
 #define HALVERO_HELP_HELP_MENU_H_
 
-#include "console/console.h"
 #include "help/help_pages.h"
 #include "model/shared.h"
 
@@ -24,11 +23,6 @@ void HelpPage(Shared& s);
 // Fills MenuText and the box settings with `page` and draws it on a white
 // screen, as the help menu shows its pages.
 void DrawHelpPage(Shared& s, const HelpPageText& page);
-
-// Waits for any key or the right button (then for its release). The left
-// button is taken off the queue and ignored, so a click cannot close a page
-// by accident or leave the wait spinning.
-void WaitForDismiss(Console& con);
 
 }  // namespace halvero
 

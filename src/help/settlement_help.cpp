@@ -4,6 +4,7 @@
 
 #include "help/help_menu.h"
 #include "help/help_pages.h"
+#include "widgets/waits.h"
 
 namespace halvero {
 namespace {
@@ -62,7 +63,8 @@ constexpr HelpPageText kPage{2, 2, kLines};
 void SettlementHelp(Shared& s) {
   DrawHelpPage(s, kPage);
   s.console.MouseShow();
-  WaitForDismiss(s.console);
+  // As on every help page, the left button does not close it.
+  WaitForKeyOrClick(s.console, kRightButton);
   s.console.MouseShow();
 }
 

@@ -15,6 +15,7 @@
 #include "reports/print_reports.h"
 #include "reports/report_files.h"
 #include "reports/report_text.h"
+#include "widgets/waits.h"
 
 namespace halvero {
 namespace {
@@ -159,27 +160,20 @@ class SettlementRun {
     HotKeysKept kept(con_);
     Start();
     for (;;) {
-      int left = 0, right = 0, x = 0, y = 0;
-      std::string key;
-      while (key.empty() && left == 0 && right == 0) {
-        con_.MouseStatus(left, right, x, y);
-        if (left == 0 && right == 0) key = con_.ReadKey();
+      const UserInput in = WaitForKeyOrPress(con_, kBothButtons, [this] {
         // After the F3 file box was left without saving.
         if (s_.menu_choice == kMenuRedraw) Start();
-      }
+      });
       if (!status_.empty()) {
         status_.clear();
         DrawHeading();
       }
-      if (right != 0) {
-        WaitForRelease(false);
-        return;
+      if (in.key.empty()) {
+        WaitForRelease(con_, in.down);
+        if ((in.down & kRightButton) != 0) return;
+        continue;  // a left click chooses nothing here
       }
-      if (left != 0) {
-        WaitForRelease(true);  // a click chooses nothing here
-        continue;
-      }
-      if (!HandleKey(key)) return;
+      if (!HandleKey(in.key)) return;
     }
   }
 
@@ -190,13 +184,6 @@ class SettlementRun {
     con_.ArmHotKey(HotKey::kF3);
     con_.MouseLimits(0, 0, 639, 199);
     Draw();
-  }
-
-  void WaitForRelease(bool left_button) {
-    int left = 0, right = 0, x = 0, y = 0;
-    do {
-      con_.MouseStatus(left, right, x, y);
-    } while (left_button ? left != 0 : right != 0);
   }
 
   // False when the user leaves the screen.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace halvero {
@@ -27,6 +28,8 @@ struct DivisionCase {
   double his_gets, payment, his_after;
   Payer payer;
 };
+
+void PrintTo(const DivisionCase& d, std::ostream* os) { *os << d.name; }
 
 class SettleDivision : public ::testing::TestWithParam<DivisionCase> {};
 

@@ -1,13 +1,11 @@
 #include "reports/report_files.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
+#include "console/file_service.h"
 #include "reports/report_text.h"
 
 namespace halvero {
-
 namespace {
 
 const char* Suffix(ReportKind kind) {
@@ -29,23 +27,17 @@ PrintJob Job(std::string bytes, const std::string& title,
              const std::string& dir) {
   PrintJob job;
   job.bytes = std::move(bytes);
+  const std::string stem = ReportFileStem(case_path, kind);
   job.title = title;
-  if (!case_path.empty()) {
-    const std::string stem = ReportFileStem(case_path, kind);
-    job.title += " - " + stem.substr(0, stem.rfind('-'));
-  }
-  std::error_code ec;
-  std::filesystem::path base = std::filesystem::path(dir.empty() ? "." : dir);
-  std::filesystem::path absolute = std::filesystem::absolute(base, ec);
-  if (!ec) base = absolute.lexically_normal();
-  job.file_base = (base / ReportFileStem(case_path, kind)).string();
+  if (!case_path.empty()) job.title += " - " + stem.substr(0, stem.rfind('-'));
+  job.file_base = JoinPaths(AbsolutePath(dir.empty() ? "." : dir), stem);
   return job;
 }
 
 }  // namespace
 
 std::string CaseName(const std::string& case_path) {
-  std::string stem = std::filesystem::path(case_path).stem().string();
+  std::string stem = PathStem(case_path);
   if (stem.empty() || stem[0] == '.') return "";
   return stem;
 }
@@ -68,13 +60,6 @@ PrintJob MakeSettlementJob(std::span<const SettlementColumn> columns,
                            const std::string& dir) {
   return Job(SettlementReport(columns), kSettlementTitle, case_path,
              ReportKind::kSettlement, dir);
-}
-
-bool WriteReportFiles(const PrintJob& job, std::string* where,
-                      std::string* err) {
-  PrinterStatus s = DeliverReport("", job, where);
-  if (!s.ok()) *err = s.reason;
-  return s.ok();
 }
 
 PrinterStatus DeliverReport(const std::string& destination, const PrintJob& job,

@@ -1,4 +1,4 @@
-#include "help/popup_menu.h"
+#include "widgets/popup_menu.h"
 
 #include <gtest/gtest.h>
 
