@@ -6,39 +6,13 @@
 #include <vector>
 
 #include "cli/case_json.h"
-#include "workscreens/tax_estimate.h"
+#include "model/deduction_lines.h"
+#include "model/tax_table_rows.h"
 
 namespace halvero {
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
-
-const char* const kDeductionLabels[21] = {
-    nullptr,
-    "Tax year",
-    "Filing status",
-    "Children claimed",
-    "Other dependents claimed",
-    "Medical & dental over 7.5% of adj. gross",
-    "State income taxes paid",
-    "Real estate taxes",
-    "Other taxes",
-    "Mortgage interest",
-    "Deductible points",
-    "Investment interest",
-    "Charitable contributions",
-    "Casualty or theft",
-    "Miscellaneous expenses",
-    "Deductible IRAs",
-    "One-half self employment tax",
-    "Self employment health insurance",
-    "Keogh retirement plan",
-    "Penalty on early withdrawal",
-    "Total deductions",
-};
-const char* const kJurisdictions[3] = {"FEDERAL", "STATE", "LOCAL"};
-const char* const kStatuses[5] = {nullptr, "1 Single", "2 Joint", "3 Separate",
-                                  "4 Head Household"};
 
 std::string Trimmed(std::string_view s) {
   const std::size_t begin = s.find_first_not_of(' ');
@@ -84,11 +58,6 @@ class Csv {
   std::string out_;
 };
 
-int Count(float count) {
-  if (!(count > 0)) return 0;
-  return count >= kWorkLines ? kWorkLines : static_cast<int>(count);
-}
-
 std::string WorkSection(const char* table, int row, const char* row_label) {
   return std::string(table) + " work: " + std::to_string(row) + " " +
          Trimmed(row_label);
@@ -102,7 +71,7 @@ void Children(Csv& csv, const CaseFile& c) {
                  &c.children_table(r, kMonthly, kDataLine)});
   }
   for (int r = 1; r < kChildrenTotalRow; ++r) {
-    const int count = Count(c.children_work_lines(r));
+    const int count = WorkLineCount(c.children_work_lines(r));
     if (count == 0) continue;
     csv.Header({"label", "annual", "monthly"});
     const std::string section =
@@ -126,7 +95,7 @@ void Assets(Csv& csv, const CaseFile& c) {
     csv.Amounts("assets", Trimmed(kAssetsRowLabels[r]), amounts(r, kDataLine));
   }
   for (int r = 1; r < kNetWorthRow; ++r) {
-    const int count = Count(c.assets_work_lines(r));
+    const int count = WorkLineCount(c.assets_work_lines(r));
     if (count == 0) continue;
     csv.Header({"label", "common", "his", "hers"});
     const std::string section = WorkSection("assets", r, kAssetsRowLabels[r]);
@@ -152,7 +121,7 @@ void Financials(Csv& csv, const CaseFile& c) {
                 amounts(r, kDataLine));
   }
   for (int r = 1; r < kBalanceRow; ++r) {
-    const int count = Count(c.financials_work_lines(r));
+    const int count = WorkLineCount(c.financials_work_lines(r));
     if (count == 0) continue;
     csv.Header(columns);
     const std::string section =
@@ -169,10 +138,10 @@ void Deductions(Csv& csv, const CaseFile& c) {
   RecomputeTotalDeductions(d);
   csv.Header({"label", "his", "hers"});
   // The HERS tax-year cell is the retrieval marker, not a value of the case.
-  csv.Amounts("deductions", kDeductionLabels[kTaxYearLine],
+  csv.Amounts("deductions", kDeductionLines[kTaxYearLine].csv,
               {&d(kTaxYearLine, kHis), nullptr});
   for (int line = kFilingStatusLine; line <= kTotalDeductionsLine; ++line) {
-    csv.Amounts("deductions", kDeductionLabels[line],
+    csv.Amounts("deductions", kDeductionLines[line].csv,
                 {&d(line, kHis), &d(line, kHers)});
   }
 }
@@ -181,18 +150,19 @@ void TaxTables(Csv& csv, const CaseFile& c) {
   const TaxRateTable& t = c.tax_rate_table;
   csv.Header({"label", "lowest rate", "lowest limit", "middle rate",
               "middle limit", "highest rate", "standard deduction"});
-  for (int j = 0; j < 3; ++j) {
-    const int first = j * 5 + 1;
-    for (int status = 1; status <= 4; ++status) {
-      const int r = first + status - 1;
+  for (int j = 0; j < kJurisdictions; ++j) {
+    const std::string block(kJurisdictionNames[j].csv);
+    for (int status = 1; status <= kFilingStatuses; ++status) {
+      const int r = TaxTableRow(j, status);
       csv.Amounts("tax tables",
-                  std::string(kJurisdictions[j]) + " " + kStatuses[status],
+                  block + " " + std::string(kTaxRowNames[status].csv),
                   {&t(r, 1), &t(r, 2), &t(r, 3), &t(r, 4), &t(r, 5), &t(r, 6)});
     }
     csv.Amounts(
         "tax tables",
-        std::string(kJurisdictions[j]) + " Deduction per Dependent",
-        {nullptr, &t(first + 4, 2), nullptr, nullptr, nullptr, nullptr});
+        block + " " + std::string(kTaxRowNames[kPerDependantInBlock].csv),
+        {nullptr, &t(PerDependantRow(j), kPerDependantColumn), nullptr, nullptr,
+         nullptr, nullptr});
   }
 }
 

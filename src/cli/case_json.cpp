@@ -9,7 +9,9 @@
 
 #include "console/cp437.h"
 #include "files/case_file_io.h"
+#include "model/deduction_lines.h"
 #include "model/money.h"
+#include "model/tax_table_rows.h"
 #include "workscreens/tax_estimate.h"
 
 namespace halvero {
@@ -22,43 +24,24 @@ constexpr int kChildrenItemRows = kChildrenTotalRow - 1;
 constexpr int kAssetsItemRows = kNetWorthRow - 1;
 constexpr int kFinancialsItemRows = kBalanceRow - 1;
 
-// Names of deduction lines 2-19 (index = line).
-const char* const kDeductionNames[20] = {
-    nullptr,
-    nullptr,
-    "filing_status",
-    "children_claimed",
-    "other_dependents",
-    "medical_dental",
-    "state_income_taxes",
-    "real_estate_taxes",
-    "other_taxes",
-    "mortgage_interest",
-    "deductible_points",
-    "investment_interest",
-    "charitable_contributions",
-    "casualty_theft",
-    "miscellaneous_expenses",
-    "deductible_iras",
-    "half_self_employment_tax",
-    "self_employment_health_insurance",
-    "keogh_retirement_plan",
-    "early_withdrawal_penalty",
-};
 constexpr int kFirstNamedDeduction = kFilingStatusLine;
 constexpr int kLastNamedDeduction = kLastItemizedLine;
 
-const char* const kJurisdictionNames[3] = {"federal", "state", "local"};
-const char* const kStatusNames[5] = {nullptr, "single", "joint", "separate",
-                                     "head_household"};
 const char* const kTaxColumnNames[7] = {
     nullptr,        "lowest_rate",  "lowest_limit",      "middle_rate",
     "middle_limit", "highest_rate", "standard_deduction"};
 constexpr int kTaxColumns = 6;
-constexpr int kPerDependentColumn = 2;
 
-// First table row of a jurisdiction's block of five.
-int FirstTaxRow(int jurisdiction) { return jurisdiction * 5 + 1; }
+// Keys of a deduction line, a tax-table block and a row of a block.
+std::string DeductionKey(int line) {
+  return std::string(kDeductionLines[line].json);
+}
+std::string BlockKey(int jurisdiction) {
+  return std::string(kJurisdictionNames[jurisdiction].json);
+}
+std::string TaxRowKey(int place) {
+  return std::string(kTaxRowNames[place].json);
+}
 
 std::string TrimLabel(std::string_view s) {
   std::size_t begin = s.find_first_not_of(' ');
@@ -239,14 +222,15 @@ bool ReadDeductions(const Fields& top, CaseFile& c, std::string* err) {
   const json* v = top.Get("deductions", err);
   if (v == nullptr) return false;
   Fields d(*v, top.PathOf("deductions"));
-  if (!d.Check(err) || !d.NoOthers({"tax_year", "his", "hers"}, err)) {
+  const std::string year_key = DeductionKey(kTaxYearLine);
+  if (!d.Check(err) || !d.NoOthers({year_key, "his", "hers"}, err)) {
     return false;
   }
   double year = 0;
-  if (!d.Amount("tax_year", &year, err)) return false;
+  if (!d.Amount(year_key, &year, err)) return false;
   // The screen keeps at most four characters before the point, in cents.
   if (!(year > -1000 && year < 10000) || std::round(year * 100) / 100 != year) {
-    *err = d.PathOf("tax_year") +
+    *err = d.PathOf(year_key) +
            ": not a tax year the deduction screen takes (up to 4 digits)";
     return false;
   }
@@ -259,13 +243,13 @@ bool ReadDeductions(const Fields& top, CaseFile& c, std::string* err) {
     Fields p(*pv, d.PathOf(name));
     std::set<std::string> known;
     for (int line = kFirstNamedDeduction; line <= kLastNamedDeduction; ++line)
-      known.insert(kDeductionNames[line]);
+      known.insert(DeductionKey(line));
     if (!p.Check(err) || !p.NoOthers(known, err)) return false;
     for (int line = kFirstNamedDeduction; line <= kLastNamedDeduction; ++line) {
-      if (!p.Amount(kDeductionNames[line], &t(line, party), err)) return false;
+      if (!p.Amount(DeductionKey(line), &t(line, party), err)) return false;
     }
     if (!AcceptableFilingStatus(t(kFilingStatusLine, party))) {
-      *err = p.PathOf("filing_status") +
+      *err = p.PathOf(DeductionKey(kFilingStatusLine)) +
              ": not a filing status the deduction screen takes (1-4, or 0 "
              "for none)";
       return false;
@@ -289,32 +273,29 @@ bool ReadTaxTables(const Fields& top, CaseFile& c, std::string* err) {
     return false;
   }
   TaxRateTable& t = c.tax_rate_table;
-  for (int j = 0; j < 3; ++j) {
-    const json* jv = tables.Get(kJurisdictionNames[j], err);
+  std::set<std::string> row_keys;
+  for (int k = 1; k <= kTaxRowsPerBlock; ++k) row_keys.insert(TaxRowKey(k));
+  for (int j = 0; j < kJurisdictions; ++j) {
+    const json* jv = tables.Get(BlockKey(j), err);
     if (jv == nullptr) return false;
-    Fields block(*jv, tables.PathOf(kJurisdictionNames[j]));
-    if (!block.Check(err) ||
-        !block.NoOthers(
-            {"single", "joint", "separate", "head_household", "per_dependent"},
-            err)) {
-      return false;
-    }
-    for (int status = 1; status <= 4; ++status) {
-      const json* sv = block.Get(kStatusNames[status], err);
+    Fields block(*jv, tables.PathOf(BlockKey(j)));
+    if (!block.Check(err) || !block.NoOthers(row_keys, err)) return false;
+    for (int status = 1; status <= kFilingStatuses; ++status) {
+      const json* sv = block.Get(TaxRowKey(status), err);
       if (sv == nullptr) return false;
-      Fields row(*sv, block.PathOf(kStatusNames[status]));
+      Fields row(*sv, block.PathOf(TaxRowKey(status)));
       std::set<std::string> known(kTaxColumnNames + 1,
                                   kTaxColumnNames + 1 + kTaxColumns);
       if (!row.Check(err) || !row.NoOthers(known, err)) return false;
       for (int col = 1; col <= kTaxColumns; ++col) {
-        if (!row.Amount(kTaxColumnNames[col],
-                        &t(FirstTaxRow(j) + status - 1, col), err)) {
+        if (!row.Amount(kTaxColumnNames[col], &t(TaxTableRow(j, status), col),
+                        err)) {
           return false;
         }
       }
     }
-    if (!block.Amount("per_dependent",
-                      &t(FirstTaxRow(j) + 4, kPerDependentColumn), err)) {
+    if (!block.Amount(TaxRowKey(kPerDependantInBlock),
+                      &t(PerDependantRow(j), kPerDependantColumn), err)) {
       return false;
     }
   }
@@ -339,17 +320,18 @@ ordered_json TaxTablesToJson(const CaseFile& c) {
   } else {
     tables["loaded"] = flag;  // only a file from elsewhere holds this
   }
-  for (int j = 0; j < 3; ++j) {
+  for (int j = 0; j < kJurisdictions; ++j) {
     ordered_json block;
-    for (int status = 1; status <= 4; ++status) {
+    for (int status = 1; status <= kFilingStatuses; ++status) {
       ordered_json row;
       for (int col = 1; col <= kTaxColumns; ++col) {
-        row[kTaxColumnNames[col]] = t(FirstTaxRow(j) + status - 1, col);
+        row[kTaxColumnNames[col]] = t(TaxTableRow(j, status), col);
       }
-      block[kStatusNames[status]] = row;
+      block[TaxRowKey(status)] = row;
     }
-    block["per_dependent"] = t(FirstTaxRow(j) + 4, kPerDependentColumn);
-    tables[kJurisdictionNames[j]] = block;
+    block[TaxRowKey(kPerDependantInBlock)] =
+        t(PerDependantRow(j), kPerDependantColumn);
+    tables[BlockKey(j)] = block;
   }
   return tables;
 }
@@ -357,11 +339,11 @@ ordered_json TaxTablesToJson(const CaseFile& c) {
 ordered_json DeductionsToJson(const CaseFile& c) {
   const DeductionsTable& t = c.deductions_table;
   ordered_json d;
-  d["tax_year"] = t(kTaxYearLine, kHis);
+  d[DeductionKey(kTaxYearLine)] = t(kTaxYearLine, kHis);
   for (int party : {kHis, kHers}) {
     ordered_json p;
     for (int line = kFirstNamedDeduction; line <= kLastNamedDeduction; ++line)
-      p[kDeductionNames[line]] = t(line, party);
+      p[DeductionKey(line)] = t(line, party);
     d[party == kHis ? "his" : "hers"] = p;
   }
   return d;
@@ -384,14 +366,10 @@ ordered_json TotalsToJson(const CaseFile& c) {
       {"hers_monthly", f(kBalanceRow, kHers, kMonthly, kDataLine)}};
   DeductionsTable d = c.deductions_table;
   RecomputeTotalDeductions(d);
-  totals["total_deductions"] = {{"his", d(kTotalDeductionsLine, kHis)},
-                                {"hers", d(kTotalDeductionsLine, kHers)}};
+  totals[DeductionKey(kTotalDeductionsLine)] = {
+      {"his", d(kTotalDeductionsLine, kHis)},
+      {"hers", d(kTotalDeductionsLine, kHers)}};
   return totals;
-}
-
-int Count(float count) {
-  if (!(count > 0)) return 0;
-  return count >= kWorkLines ? kWorkLines : static_cast<int>(count);
 }
 
 }  // namespace
@@ -427,7 +405,8 @@ ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
     row["label"] = TrimLabel(kChildrenRowLabels[r]);
     row["monthly"] = c.children_table(r, kMonthly, kDataLine);
     row["work_lines"] = ordered_json::array();
-    for (int line = 1; line <= Count(c.children_work_lines(r)); ++line) {
+    for (int line = 1; line <= WorkLineCount(c.children_work_lines(r));
+         ++line) {
       ordered_json w = WorkLine(c.children_labels(r, line));
       w["monthly"] = c.children_table(r, kMonthly, line);
       row["work_lines"].push_back(w);
@@ -443,7 +422,7 @@ ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
       row[kAssetsAmounts[o - 1]] = c.assets_table(r, o, kDataLine);
     }
     row["work_lines"] = ordered_json::array();
-    for (int line = 1; line <= Count(c.assets_work_lines(r)); ++line) {
+    for (int line = 1; line <= WorkLineCount(c.assets_work_lines(r)); ++line) {
       ordered_json w = WorkLine(c.assets_labels(r, line));
       for (int o = kCommon; o <= kHersOwner; ++o) {
         w[kAssetsAmounts[o - 1]] = c.assets_table(r, o, line);
@@ -462,7 +441,8 @@ ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
           c.financials_table(r, p, kMonthly, kDataLine);
     }
     row["work_lines"] = ordered_json::array();
-    for (int line = 1; line <= Count(c.financials_work_lines(r)); ++line) {
+    for (int line = 1; line <= WorkLineCount(c.financials_work_lines(r));
+         ++line) {
       ordered_json w = WorkLine(c.financials_labels(r, line));
       for (int p = kHis; p <= kHers; ++p) {
         w[kFinancialsAmounts[p - 1]] = c.financials_table(r, p, kMonthly, line);

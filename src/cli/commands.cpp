@@ -13,8 +13,8 @@
 #include "console/pdf_report.h"
 #include "console/printer_text.h"
 #include "files/case_file_io.h"
+#include "model/retrieved_case.h"
 #include "reports/report_files.h"
-#include "workscreens/tax_estimate.h"
 
 namespace halvero {
 namespace {
@@ -105,8 +105,7 @@ std::string Position(const std::string& text, std::size_t offset) {
 }
 
 bool IsProtectedName(const std::string& path) {
-  const std::string stem = Lower(PathStem(path));
-  return stem == "example" || stem == "sample";
+  return IsProtectedCaseName(PathStem(path));
 }
 
 // The case named in `case_path`, loaded under its codeword; the exit status
@@ -160,15 +159,7 @@ bool LoadCase(const std::string& path, const std::string& codeword,
     return false;
   }
   *stored = c;
-  // As RETRIEVE leaves the case: the tax tables count as loaded, and the
-  // DATA screens' silent recompute rebuilds totals and signs.
-  c.RetrievalMarker() = kRetrievalMarker;
-  c.TablesLoadedFlag() = 1;
-  RecomputeChildren(c);
-  RecomputeAssets(c);
-  RecomputeFinancials(c);
-  c.RetrievalMarker() = 0;
-  RecomputeTotalDeductions(c.deductions_table);
+  RebuildRetrievedCase(c);
   *recomputed = std::move(c);
   return true;
 }
@@ -227,23 +218,19 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
     }
     return kExitOk;
   }
-  return DeliverPrinterText(io, options.output, job.bytes, job.title);
+  return DeliverPrinterText(io, options.output, job);
 }
 
 int DeliverPrinterText(CommandIo& io, const std::string& output,
-                       const std::string& printer_bytes,
-                       const std::string& title) {
+                       const PrintJob& job) {
   if (Extension(output) == ".pdf") {
-    // As the print menu makes it.
-    const PdfInfo info{title, std::string("HALVERO ") + HALVERO_VERSION,
-                       std::time(nullptr)};
     std::string pdf, err;
-    if (!PdfFromPrinterText(printer_bytes, info, &pdf, &err)) {
+    if (!PdfFromPrinterText(job.bytes, ReportPdfInfo(job), &pdf, &err)) {
       return Fail(io, output + ": " + err);
     }
     return Deliver(io, output, pdf);
   }
-  return Deliver(io, output, UnixLineEnds(printer_bytes));
+  return Deliver(io, output, UnixLineEnds(job.bytes));
 }
 
 int CommandFailed(CommandIo& io, const std::string& what, int status) {

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "console/printer_sink.h"
 #include "model/case_file.h"
 
 namespace halvero {
@@ -59,10 +60,9 @@ int CommandFailed(CommandIo& io, const std::string& what,
 int DeliverOutput(CommandIo& io, const std::string& output,
                   const std::string& text);
 // A report's printer bytes to standard output or FILE.txt (Unix line ends)
-// or, for FILE.pdf, as a PDF titled `title`.
+// or, for FILE.pdf, as the print menu makes its PDF.
 int DeliverPrinterText(CommandIo& io, const std::string& output,
-                       const std::string& printer_bytes,
-                       const std::string& title);
+                       const PrintJob& job);
 // The codeword of `case_name` from `codeword_file`, HALVERO_CODEWORD or the
 // terminal; the exit status when there is none.
 std::optional<int> CommandCodeword(CommandIo& io,

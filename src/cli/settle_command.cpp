@@ -227,7 +227,7 @@ int RunSettle(const SettleOptions& options, CommandIo& io) {
     if (!name.empty()) column.name = name;
   }
   const PrintJob job = MakeSettlementJob(columns, options.case_paths[0]);
-  return DeliverPrinterText(io, options.output, job.bytes, job.title);
+  return DeliverPrinterText(io, options.output, job);
 }
 
 }  // namespace halvero

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 #include "console/file_service.h"
@@ -37,9 +38,7 @@ class FileSink : public PrinterSink {
     switch (step_) {
       case kMakePdf: {
         std::string err;
-        PdfInfo info{job_.title, std::string("HALVERO ") + HALVERO_VERSION,
-                     std::time(nullptr)};
-        if (!PdfFromPrinterText(job_.bytes, info, &pdf_, &err)) {
+        if (!PdfFromPrinterText(job_.bytes, ReportPdfInfo(job_), &pdf_, &err)) {
           return {kPrinterOtherFailure, err};
         }
         break;
@@ -335,6 +334,15 @@ PrinterStatus FileFailure(int err, const std::string& path) {
     return {kPrinterOtherFailure, path + ": " + SystemWords(err)};
   }
   return DeviceFailure(err, path);
+}
+
+PdfInfo ReportPdfInfo(const PrintJob& job) {
+  PdfInfo info;
+  info.title = job.title;
+  info.creator = std::string("HALVERO ") + HALVERO_VERSION;
+  info.created = std::time(nullptr);
+  info.case_name = job.case_name;
+  return info;
 }
 
 std::unique_ptr<PrinterSink> MakePrinterSink(const std::string& destination,

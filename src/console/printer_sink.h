@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/io_status.h"
+#include "console/pdf_report.h"
 
 namespace halvero {
 
@@ -40,7 +41,11 @@ struct PrintJob {
   std::string bytes;  // exactly what the line printer receives
   // Report files: the path without ".txt"/".pdf" ("/home/a/SMITH-summary").
   std::string file_base;
+  std::string case_name{};  // "SMITH"; "" for a case never saved
 };
+
+// What the PDF of a report says about itself, made now.
+PdfInfo ReportPdfInfo(const PrintJob& job);
 
 class PrinterSink {
  public:

@@ -134,7 +134,7 @@ void TaxTableCell(Shared& s, int row, int column, bool current) {
   if (index < 0 || table_row == 0) return;
   const TaxRateTable& t = s.case_file.tax_rate_table;
   const ColourPair c = current ? kHigh : kNormal;
-  if (table_row % 5 == 0) {
+  if (IsPerDependantRow(table_row)) {
     // The deduction per dependant is one amount, whatever the column.
     PutAmount(s, row, st(kCursorColumns + 1) + 1, c, kFmt10, t(table_row, 2));
     return;

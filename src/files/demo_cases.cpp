@@ -5,6 +5,7 @@
 
 #include "console/file_service.h"
 #include "files/case_file_io.h"
+#include "model/retrieved_case.h"
 
 namespace halvero {
 namespace {
@@ -183,10 +184,7 @@ class Builder {
         }
       }
     }
-    RecomputeChildren(c);
-    RecomputeAssets(c);
-    RecomputeFinancials(c);
-    c.TablesLoadedFlag() = 1;
+    RebuildRetrievedCase(c);
     ComputeWorkLineCounts(c);
   }
 

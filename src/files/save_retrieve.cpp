@@ -13,6 +13,7 @@
 #include "files/case_file_io.h"
 #include "files/file_names.h"
 #include "files/recovery.h"
+#include "model/retrieved_case.h"
 #include "model/screen_geometry.h"
 
 namespace halvero {
@@ -87,11 +88,6 @@ void ShowBox(Console& con, const char* line1, const char* line2) {
   con.WaitKey();
 }
 
-bool IsProtected(const std::string& name) {
-  const std::string upper = ToUpper(name);
-  return upper == "EXAMPLE" || upper == "SAMPLE";
-}
-
 // Asks before a typed name replaces a listed file; true to go on.
 bool MayOverwrite(Shared& s, const Target& t) {
   Console& con = s.console;
@@ -119,7 +115,7 @@ bool MayOverwrite(Shared& s, const Target& t) {
 
 bool Save(Shared& s, const Target& t) {
   Console& con = s.console;
-  if (IsProtected(t.name)) {
+  if (IsProtectedCaseName(t.name)) {
     con.MouseHide();
     ShowBox(con, kProtected[0], kProtected[1]);
     return false;
@@ -159,9 +155,9 @@ void ShowNotFound(Console& con, const Target& t) {
   con.WaitKey();
 }
 
-// Totals and signs of the retrieved case, rebuilt by the DATA screen
-// routines in their silent mode.
-void RecomputeRetrieved(Shared& s) {
+// The retrieved case rebuilt, its DATA rows by the DATA screen routines in
+// their silent mode.
+void RebuildRetrieved(Shared& s) {
   const struct {
     void (*routine)(Shared&);
     const GridGeometry& grid;
@@ -170,15 +166,14 @@ void RecomputeRetrieved(Shared& s) {
       {AssetsScreen, kAssetsGrid},
       {FinancialsScreen, kFinancialsGrid},
   };
-  s.case_file.RetrievalMarker() = kRetrievalMarker;
-  s.case_file.TablesLoadedFlag() = 1;
-  for (const auto& screen : screens) {
-    PutGridInState(screen.grid, s.screen_state);
-    s.screen_state(kWorkCode) = kWorkNone;
-    s.screen_state(kCursorRow) = screen.grid.initial_row;
-    screen.routine(s);
-  }
-  s.case_file.RetrievalMarker() = 0;
+  RebuildRetrievedCase(s.case_file, [&] {
+    for (const auto& screen : screens) {
+      PutGridInState(screen.grid, s.screen_state);
+      s.screen_state(kWorkCode) = kWorkNone;
+      s.screen_state(kCursorRow) = screen.grid.initial_row;
+      screen.routine(s);
+    }
+  });
 }
 
 // Reads the chosen file into `into` (a fresh case with its row labels),
@@ -221,18 +216,9 @@ bool ReadInto(Shared& s, const Target& t, CaseFile& into) {
   return true;
 }
 
-void RebuildProposal(CaseFile& c) {
-  c.RetrievalMarker() = kRetrievalMarker;
-  c.TablesLoadedFlag() = 1;
-  RecomputeChildren(c);
-  RecomputeAssets(c);
-  RecomputeFinancials(c);
-  c.RetrievalMarker() = 0;
-}
-
 bool Retrieve(Shared& s, const Target& t) {
   if (!ReadInto(s, t, s.case_file)) return false;
-  RecomputeRetrieved(s);
+  RebuildRetrieved(s);
   s.case_path = AbsolutePath(t.full_name);
   s.status_line = "Retrieved " + s.case_path;
   NoteStored(s, s.dir_listing(kDirCodeword));
@@ -319,7 +305,7 @@ bool RetrieveProposal(Shared& s, CaseFile* proposal, std::string* name) {
     CaseFile c;
     PutRowLabels(c);
     if (ReadInto(s, *t, c)) {
-      RebuildProposal(c);
+      RebuildRetrievedCase(c);
       *proposal = std::move(c);
       *name = t->name;
       done = true;

@@ -29,7 +29,10 @@ PrintJob Job(std::string bytes, const std::string& title,
   job.bytes = std::move(bytes);
   const std::string stem = ReportFileStem(case_path, kind);
   job.title = title;
-  if (!case_path.empty()) job.title += " - " + stem.substr(0, stem.rfind('-'));
+  if (!case_path.empty()) {
+    job.case_name = stem.substr(0, stem.rfind('-'));
+    job.title += " - " + job.case_name;
+  }
   job.file_base = JoinPaths(AbsolutePath(dir.empty() ? "." : dir), stem);
   return job;
 }
