@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/colours.h"
@@ -15,6 +16,7 @@
 #include "files/recovery.h"
 #include "model/retrieved_case.h"
 #include "model/screen_geometry.h"
+#include "widgets/message_box.h"
 
 namespace halvero {
 namespace {
@@ -54,7 +56,7 @@ constexpr char kNotReadDamaged[] =
     " File not read: it is damaged or not a data file.      ";
 constexpr char kNotReadHint[] =
     " The data in memory are unchanged.                     ";
-constexpr char kPressAnyKey[] =
+constexpr std::string_view kPressAnyKey =
     "                         Press any key to continue...  ";
 
 // What the user chose, cleaned up, and the file it stands for.
@@ -81,11 +83,9 @@ std::string FileNameFor(const DirListing& d, const std::string& path,
   return JoinPath(path, found.empty() ? name + ".ATT" : found);
 }
 
-void ShowBox(Console& con, const char* line1, const char* line2) {
-  con.WriteAt(10, 8, kWhite, kRed, line1);
-  con.WriteAt(11, 8, kWhite, kRed, line2);
-  con.WriteAt(12, 8, kWhite, kRed, kPressAnyKey);
-  con.WaitKey();
+void ShowBox(Console& con, std::string_view line1, std::string_view line2) {
+  const std::string_view lines[] = {line1, line2, kPressAnyKey};
+  ShowMessageBox(con, 10, lines);
 }
 
 // Asks before a typed name replaces a listed file; true to go on.
