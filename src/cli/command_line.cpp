@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/estimate_command.h"
+#include "cli/settle_command.h"
 
 namespace halvero {
 namespace {
@@ -152,6 +153,35 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
       AddEstimateCommand(app, estimate_options, kCodewordFileHelp);
   CLI::App* packs_command = AddPacksCommand(app);
 
+  SettleOptions settle_options;
+  CLI::App* settle_command = app.add_subcommand(
+      "settle", "Who pays whom: the settlement of one or more proposals");
+  settle_command
+      ->add_option("cases", settle_options.case_paths,
+                   "The case files, one column each")
+      ->required()
+      ->type_name("CASE.ATT ...");
+  settle_command
+      ->add_option("--target", settle_options.target,
+                   "HIS's share of the net worth in percent (default 50)")
+      ->type_name("P");
+  settle_command
+      ->add_option("--format", settle_options.format,
+                   "text, json or csv (default: from the output file's name, "
+                   "else text)")
+      ->check(CLI::IsMember({"text", "json", "csv"}));
+  settle_command
+      ->add_option("-o,--output", settle_options.output,
+                   "Write to FILE (.txt, .pdf, .json or .csv) instead of "
+                   "standard output")
+      ->type_name("FILE");
+  settle_command
+      ->add_option("--codeword-file", settle_options.codeword_files,
+                   "Read the codeword from the first line of FILE: once for "
+                   "every case file, or once per case file in order")
+      ->type_name("FILE")
+      ->allow_extra_args(false);
+
   // `halvero --help` gives every command with its options; `halvero
   // COMMAND --help` (the commands took the flag as it was) gives one's.
   app.set_help_flag();
@@ -170,6 +200,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
   if (import_command->parsed()) return RunImport(import_options, io);
   if (estimate_command->parsed()) return RunEstimate(estimate_options, io);
   if (packs_command->parsed()) return RunPacks(io);
+
+  if (settle_command->parsed()) return RunSettle(settle_options, io);
   return full_screen(printer);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/io_status.h"
+#include "console/printer_sink.h"
 #include "model/case_file.h"
 
 namespace halvero {
@@ -51,9 +52,24 @@ struct ReportOptions {
 };
 int RunReport(const ReportOptions& options, CommandIo& io);
 
-// One line "halvero: WHAT" on `io.err`; returns `status`.
-int CommandFailure(CommandIo& io, const std::string& what,
-                   int status = kExitFailed);
+// What every command does alike, for the commands in files of their own.
+// A failure: "halvero: WHAT" on `err`; returns `status`.
+int CommandFailed(CommandIo& io, const std::string& what,
+                  int status = kExitFailed);
+// `text` to standard output (`output` empty) or to the file `output`,
+// whole or not at all.
+int DeliverOutput(CommandIo& io, const std::string& output,
+                  const std::string& text);
+// A report's printer bytes to standard output or FILE.txt (Unix line ends)
+// or, for FILE.pdf, as the print menu makes its PDF.
+int DeliverPrinterText(CommandIo& io, const std::string& output,
+                       const PrintJob& job);
+// The codeword of `case_name` from `codeword_file`, HALVERO_CODEWORD or the
+// terminal; the exit status when there is none.
+std::optional<int> CommandCodeword(CommandIo& io,
+                                   const std::string& codeword_file,
+                                   const std::string& case_name,
+                                   std::string* codeword);
 
 // Where a command stops early: the exit status and why.
 using ExitStatus = IoStatus<int>;

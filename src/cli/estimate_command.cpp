@@ -257,7 +257,7 @@ CLI::App* AddPacksCommand(CLI::App& app) {
 TaxPacks LoadPacksForCommand(CommandIo& io) {
   TaxPacks packs = LoadTaxPacks(TaxPackDirs());
   for (const PackProblem& problem : packs.problems) {
-    CommandFailure(io, PackProblemText(problem, false));
+    CommandFailed(io, PackProblemText(problem, false));
   }
   return packs;
 }
@@ -266,17 +266,17 @@ int RunEstimate(const EstimateOptions& options, CommandIo& io) {
   CaseFile stored, recomputed;
   const ExitStatus loaded = LoadForCommand(
       io, options.case_path, options.codeword_file, &stored, &recomputed);
-  if (!loaded.ok()) return CommandFailure(io, loaded.message, loaded.code);
+  if (!loaded.ok()) return CommandFailed(io, loaded.message, loaded.code);
   const TaxPacks packs = LoadPacksForCommand(io);
   const CaseEstimate e = EstimateCase(recomputed, packs, options.year);
   if (options.year && *options.year != 0 && e.pack == nullptr) {
-    CommandFailure(io, "no tax year pack for " + YearText(*options.year) +
-                           ": the case's own tax tables are used");
+    CommandFailed(io, "no tax year pack for " + YearText(*options.year) +
+                          ": the case's own tax tables are used");
   }
   io.out << (options.format == "json" ? EstimateToJson(e).dump(2) + "\n"
                                       : EstimateToText(e, options.case_path));
   io.out.flush();
-  if (!io.out) return CommandFailure(io, "standard output: write error");
+  if (!io.out) return CommandFailed(io, "standard output: write error");
   return kExitOk;
 }
 
@@ -285,7 +285,7 @@ int RunPacks(CommandIo& io) {
   const TaxPacks packs = LoadPacksForCommand(io);
   io.out << PacksToText(packs, dirs);
   io.out.flush();
-  if (!io.out) return CommandFailure(io, "standard output: write error");
+  if (!io.out) return CommandFailed(io, "standard output: write error");
   return kExitOk;
 }
 

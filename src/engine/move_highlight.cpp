@@ -10,6 +10,7 @@
 #include "model/money.h"
 #include "model/screen_geometry.h"
 #include "model/tax_packs.h"
+#include "model/tax_table_rows.h"
 #include "workscreens/pack_block.h"
 #include "workscreens/tax_estimate.h"
 
@@ -146,7 +147,8 @@ void TaxTableCell(Shared& s, int row, int column, bool current) {
   }
   if (IsPerDependantRow(table_row)) {
     // The deduction per dependant is one amount, whatever the column.
-    PutAmount(s, row, st(kCursorColumns + 1) + 1, c, kFmt10, t(table_row, 2));
+    PutAmount(s, row, st(kCursorColumns + 1) + 1, c, kFmt10,
+              t(table_row, kPerDependantColumn));
     return;
   }
   const int v = index + 1;
