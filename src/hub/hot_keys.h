@@ -40,6 +40,10 @@ void RunEngine(HubContext& hub);
 // box was confirmed. True when a file was written or read whole.
 bool RunFileBoxThenFile(HubContext& hub, int screen);
 
+// END and F9: the program ends at once, asking nothing, after unsaved work
+// was written to a recovery file (Shared::recovery_path names it).
+void EndKeepingWork(Shared& s);
+
 void HelpHotKey(HubContext& hub);
 void SaveAndExitHotKey(HubContext& hub);
 
