@@ -14,7 +14,9 @@
 #include "cli/case_import.h"
 #include "cli/case_json.h"
 #include "files/case_file_io.h"
+#include "model/deduction_lines.h"
 #include "model/money.h"
+#include "model/tax_table_rows.h"
 #include "workscreens/tax_estimate.h"
 
 namespace halvero {
@@ -22,32 +24,8 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 
-const char* const kDeductionLabels[21] = {
-    nullptr,
-    "Tax year",
-    "Filing status",
-    "Children claimed",
-    "Other dependents claimed",
-    "Medical & dental over 7.5% of adj. gross",
-    "State income taxes paid",
-    "Real estate taxes",
-    "Other taxes",
-    "Mortgage interest",
-    "Deductible points",
-    "Investment interest",
-    "Charitable contributions",
-    "Casualty or theft",
-    "Miscellaneous expenses",
-    "Deductible IRAs",
-    "One-half self employment tax",
-    "Self employment health insurance",
-    "Keogh retirement plan",
-    "Penalty on early withdrawal",
-    "Total deductions",
-};
-const char* const kJurisdictions[3] = {"FEDERAL", "STATE", "LOCAL"};
-
-// Each section's columns after "section", as its header row names them.
+// Each section's name and its columns after "section", as its header row
+// names them.
 using Columns = std::initializer_list<const char*>;
 const Columns kChildrenColumns = {"label", "annual", "monthly"};
 const Columns kAssetsColumns = {"label", "common", "his", "hers"};
@@ -65,11 +43,11 @@ constexpr char kTaxTablesSection[] = "tax tables";
 constexpr char kWorkSection[] = " work: ";  // "children work: 3 School ..."
 constexpr char kLoadedSection[] = "tax tables loaded";
 constexpr char kLoadedColumn[] = "loaded";
-const char* const kStatuses[5] = {nullptr, "1 Single", "2 Joint", "3 Separate",
-                                  "4 Head Household"};
 
-std::string PerDependentLabel(int jurisdiction) {
-  return std::string(kJurisdictions[jurisdiction]) + " Deduction per Dependent";
+// "FEDERAL 1 Single", ..., "LOCAL Deduction per Dependent" (rows 1-15).
+std::string TaxRowLabel(int row) {
+  return std::string(kJurisdictionNames[JurisdictionOfRow(row)].csv) + " " +
+         std::string(kTaxRowNames[PlaceInBlock(row)].csv);
 }
 
 std::string Trimmed(std::string_view s) {
@@ -118,11 +96,6 @@ class Csv {
   std::string out_;
 };
 
-int Count(float count) {
-  if (!(count > 0)) return 0;
-  return count >= kWorkLines ? kWorkLines : static_cast<int>(count);
-}
-
 std::string WorkSection(const char* table, int row, const char* row_label) {
   return std::string(table) + kWorkSection + std::to_string(row) + " " +
          Trimmed(row_label);
@@ -136,7 +109,7 @@ void Children(Csv& csv, const CaseFile& c) {
                  &c.children_table(r, kMonthly, kDataLine)});
   }
   for (int r = 1; r < kChildrenTotalRow; ++r) {
-    const int count = Count(c.children_work_lines(r));
+    const int count = WorkLineCount(c.children_work_lines(r));
     if (count == 0) continue;
     csv.Header(kChildrenColumns);
     const std::string section =
@@ -161,7 +134,7 @@ void Assets(Csv& csv, const CaseFile& c) {
                 amounts(r, kDataLine));
   }
   for (int r = 1; r < kNetWorthRow; ++r) {
-    const int count = Count(c.assets_work_lines(r));
+    const int count = WorkLineCount(c.assets_work_lines(r));
     if (count == 0) continue;
     csv.Header(kAssetsColumns);
     const std::string section =
@@ -186,7 +159,7 @@ void Financials(Csv& csv, const CaseFile& c) {
                 amounts(r, kDataLine));
   }
   for (int r = 1; r < kBalanceRow; ++r) {
-    const int count = Count(c.financials_work_lines(r));
+    const int count = WorkLineCount(c.financials_work_lines(r));
     if (count == 0) continue;
     csv.Header(kFinancialsColumns);
     const std::string section =
@@ -203,10 +176,10 @@ void Deductions(Csv& csv, const CaseFile& c) {
   RecomputeTotalDeductions(d);
   csv.Header(kDeductionsColumns);
   // The HERS tax-year cell is the retrieval marker, not a value of the case.
-  csv.Amounts(kDeductionsSection, kDeductionLabels[kTaxYearLine],
+  csv.Amounts(kDeductionsSection, kDeductionLines[kTaxYearLine].csv,
               {&d(kTaxYearLine, kHis), nullptr});
   for (int line = kFilingStatusLine; line <= kTotalDeductionsLine; ++line) {
-    csv.Amounts(kDeductionsSection, kDeductionLabels[line],
+    csv.Amounts(kDeductionsSection, kDeductionLines[line].csv,
                 {&d(line, kHis), &d(line, kHers)});
   }
 }
@@ -214,17 +187,15 @@ void Deductions(Csv& csv, const CaseFile& c) {
 void TaxTables(Csv& csv, const CaseFile& c) {
   const TaxRateTable& t = c.tax_rate_table;
   csv.Header(kTaxTablesColumns);
-  for (int j = 0; j < 3; ++j) {
-    const int first = j * 5 + 1;
-    for (int status = 1; status <= 4; ++status) {
-      const int r = first + status - 1;
-      csv.Amounts(kTaxTablesSection,
-                  std::string(kJurisdictions[j]) + " " + kStatuses[status],
+  for (int r = 1; r <= kTaxTableRows; ++r) {
+    if (IsPerDependantRow(r)) {
+      csv.Amounts(kTaxTablesSection, TaxRowLabel(r),
+                  {nullptr, &t(r, kPerDependantColumn), nullptr, nullptr,
+                   nullptr, nullptr});
+    } else {
+      csv.Amounts(kTaxTablesSection, TaxRowLabel(r),
                   {&t(r, 1), &t(r, 2), &t(r, 3), &t(r, 4), &t(r, 5), &t(r, 6)});
     }
-    csv.Amounts(
-        kTaxTablesSection, PerDependentLabel(j),
-        {nullptr, &t(first + 4, 2), nullptr, nullptr, nullptr, nullptr});
   }
 }
 
@@ -610,9 +581,9 @@ bool ReadDeductions(CsvReader& in, CaseFile& c) {
   std::vector<std::optional<double>> amounts;
   for (int line = kTaxYearLine; line <= kTotalDeductionsLine; ++line) {
     const Record& r = b->rows[static_cast<std::size_t>(line - 1)];
-    if (Trimmed(r.Cell(1)) != kDeductionLabels[line]) {
+    if (Trimmed(r.Cell(1)) != kDeductionLines[line].csv) {
       return in.BadCell(kDeductionsSection, r, line, "label",
-                        std::string("must be ") + kDeductionLabels[line]);
+                        "must be " + std::string(kDeductionLines[line].csv));
     }
     if (line == kTotalDeductionsLine) break;  // rebuilt from the lines
     if (!ReadAmounts(in, kDeductionsSection, r, line, kDeductionsColumns, 1,
@@ -646,19 +617,15 @@ bool ReadDeductions(CsvReader& in, CaseFile& c) {
 bool ReadTaxTables(CsvReader& in, CaseFile& c) {
   const Block* b = in.Take(kTaxTablesSection, kTaxTablesColumns);
   if (b == nullptr) return false;
-  if (b->rows.size() != kTaxFileRows) {
+  if (b->rows.size() != kTaxTableRows) {
     return in.Fail(b->header_line,
                    "section tax tables: 15 rows expected, as export writes");
   }
   TaxRateTable& t = c.tax_rate_table;
   std::vector<std::optional<double>> amounts;
-  for (int row = 1; row <= kTaxFileRows; ++row) {
+  for (int row = 1; row <= kTaxTableRows; ++row) {
     const Record& r = b->rows[static_cast<std::size_t>(row - 1)];
-    const int j = (row - 1) / 5;
-    const int status = (row - 1) % 5 + 1;
-    const std::string want =
-        status <= 4 ? std::string(kJurisdictions[j]) + " " + kStatuses[status]
-                    : PerDependentLabel(j);
+    const std::string want = TaxRowLabel(row);
     if (Trimmed(r.Cell(1)) != want) {
       return in.BadCell(kTaxTablesSection, r, row, "label", "must be " + want);
     }
@@ -670,7 +637,7 @@ bool ReadTaxTables(CsvReader& in, CaseFile& c) {
       const std::optional<double>& v =
           amounts[static_cast<std::size_t>(col - 1)];
       // A per-dependent row holds its one amount under "lowest limit".
-      if (status > 4 && col != 2) {
+      if (IsPerDependantRow(row) && col != kPerDependantColumn) {
         if (v) {
           return in.BadCell(kTaxTablesSection, r, row,
                             kTaxTablesColumns.begin()[col],
@@ -691,7 +658,7 @@ bool ReadTablesLoaded(CsvReader& in, CaseFile& c) {
   if (b == nullptr) {
     if (!in.err()->empty()) return false;
     bool any = false;
-    for (int row = 1; row <= kTaxFileRows; ++row) {
+    for (int row = 1; row <= kTaxTableRows; ++row) {
       for (int col = 1; col <= kTaxFileColumns; ++col) {
         any = any || c.tax_rate_table(row, col) != 0;
       }

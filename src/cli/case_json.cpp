@@ -10,7 +10,9 @@
 #include "cli/case_import.h"
 #include "console/cp437.h"
 #include "files/case_file_io.h"
+#include "model/deduction_lines.h"
 #include "model/money.h"
+#include "model/tax_table_rows.h"
 #include "workscreens/tax_estimate.h"
 
 namespace halvero {
@@ -22,45 +24,25 @@ using nlohmann::ordered_json;
 constexpr int kChildrenItemRows = kChildrenTotalRow - 1;
 constexpr int kAssetsItemRows = kNetWorthRow - 1;
 constexpr int kFinancialsItemRows = kBalanceRow - 1;
-constexpr std::uint32_t kNbsp = 0xa0;  // code 255 of the code page
 
-// Names of deduction lines 2-19 (index = line).
-const char* const kDeductionNames[20] = {
-    nullptr,
-    nullptr,
-    "filing_status",
-    "children_claimed",
-    "other_dependents",
-    "medical_dental",
-    "state_income_taxes",
-    "real_estate_taxes",
-    "other_taxes",
-    "mortgage_interest",
-    "deductible_points",
-    "investment_interest",
-    "charitable_contributions",
-    "casualty_theft",
-    "miscellaneous_expenses",
-    "deductible_iras",
-    "half_self_employment_tax",
-    "self_employment_health_insurance",
-    "keogh_retirement_plan",
-    "early_withdrawal_penalty",
-};
 constexpr int kFirstNamedDeduction = kFilingStatusLine;
 constexpr int kLastNamedDeduction = kLastItemizedLine;
 
-const char* const kJurisdictionNames[3] = {"federal", "state", "local"};
-const char* const kStatusNames[5] = {nullptr, "single", "joint", "separate",
-                                     "head_household"};
 const char* const kTaxColumnNames[7] = {
     nullptr,        "lowest_rate",  "lowest_limit",      "middle_rate",
     "middle_limit", "highest_rate", "standard_deduction"};
 constexpr int kTaxColumns = 6;
-constexpr int kPerDependentColumn = 2;
 
-// First table row of a jurisdiction's block of five.
-int FirstTaxRow(int jurisdiction) { return jurisdiction * 5 + 1; }
+// Keys of a deduction line, a tax-table block and a row of a block.
+std::string DeductionKey(int line) {
+  return std::string(kDeductionLines[line].json);
+}
+std::string BlockKey(int jurisdiction) {
+  return std::string(kJurisdictionNames[jurisdiction].json);
+}
+std::string TaxRowKey(int place) {
+  return std::string(kTaxRowNames[place].json);
+}
 
 std::string TrimLabel(std::string_view s) {
   std::size_t begin = s.find_first_not_of(' ');
@@ -241,14 +223,15 @@ bool ReadDeductions(const Fields& top, CaseFile& c, std::string* err) {
   const json* v = top.Get("deductions", err);
   if (v == nullptr) return false;
   Fields d(*v, top.PathOf("deductions"));
-  if (!d.Check(err) || !d.NoOthers({"tax_year", "his", "hers"}, err)) {
+  const std::string year_key = DeductionKey(kTaxYearLine);
+  if (!d.Check(err) || !d.NoOthers({year_key, "his", "hers"}, err)) {
     return false;
   }
   double year = 0;
-  if (!d.Amount("tax_year", &year, err)) return false;
+  if (!d.Amount(year_key, &year, err)) return false;
   // The screen keeps at most four characters before the point, in cents.
   if (!AcceptableTaxYear(year)) {
-    *err = d.PathOf("tax_year") +
+    *err = d.PathOf(year_key) +
            ": not a tax year the deduction screen takes (up to 4 digits)";
     return false;
   }
@@ -261,13 +244,13 @@ bool ReadDeductions(const Fields& top, CaseFile& c, std::string* err) {
     Fields p(*pv, d.PathOf(name));
     std::set<std::string> known;
     for (int line = kFirstNamedDeduction; line <= kLastNamedDeduction; ++line)
-      known.insert(kDeductionNames[line]);
+      known.insert(DeductionKey(line));
     if (!p.Check(err) || !p.NoOthers(known, err)) return false;
     for (int line = kFirstNamedDeduction; line <= kLastNamedDeduction; ++line) {
-      if (!p.Amount(kDeductionNames[line], &t(line, party), err)) return false;
+      if (!p.Amount(DeductionKey(line), &t(line, party), err)) return false;
     }
     if (!AcceptableFilingStatus(t(kFilingStatusLine, party))) {
-      *err = p.PathOf("filing_status") +
+      *err = p.PathOf(DeductionKey(kFilingStatusLine)) +
              ": not a filing status the deduction screen takes (1-4, or 0 "
              "for none)";
       return false;
@@ -291,32 +274,29 @@ bool ReadTaxTables(const Fields& top, CaseFile& c, std::string* err) {
     return false;
   }
   TaxRateTable& t = c.tax_rate_table;
-  for (int j = 0; j < 3; ++j) {
-    const json* jv = tables.Get(kJurisdictionNames[j], err);
+  std::set<std::string> row_keys;
+  for (int k = 1; k <= kTaxRowsPerBlock; ++k) row_keys.insert(TaxRowKey(k));
+  for (int j = 0; j < kJurisdictions; ++j) {
+    const json* jv = tables.Get(BlockKey(j), err);
     if (jv == nullptr) return false;
-    Fields block(*jv, tables.PathOf(kJurisdictionNames[j]));
-    if (!block.Check(err) ||
-        !block.NoOthers(
-            {"single", "joint", "separate", "head_household", "per_dependent"},
-            err)) {
-      return false;
-    }
-    for (int status = 1; status <= 4; ++status) {
-      const json* sv = block.Get(kStatusNames[status], err);
+    Fields block(*jv, tables.PathOf(BlockKey(j)));
+    if (!block.Check(err) || !block.NoOthers(row_keys, err)) return false;
+    for (int status = 1; status <= kFilingStatuses; ++status) {
+      const json* sv = block.Get(TaxRowKey(status), err);
       if (sv == nullptr) return false;
-      Fields row(*sv, block.PathOf(kStatusNames[status]));
+      Fields row(*sv, block.PathOf(TaxRowKey(status)));
       std::set<std::string> known(kTaxColumnNames + 1,
                                   kTaxColumnNames + 1 + kTaxColumns);
       if (!row.Check(err) || !row.NoOthers(known, err)) return false;
       for (int col = 1; col <= kTaxColumns; ++col) {
-        if (!row.Amount(kTaxColumnNames[col],
-                        &t(FirstTaxRow(j) + status - 1, col), err)) {
+        if (!row.Amount(kTaxColumnNames[col], &t(TaxTableRow(j, status), col),
+                        err)) {
           return false;
         }
       }
     }
-    if (!block.Amount("per_dependent",
-                      &t(FirstTaxRow(j) + 4, kPerDependentColumn), err)) {
+    if (!block.Amount(TaxRowKey(kPerDependantInBlock),
+                      &t(PerDependantRow(j), kPerDependantColumn), err)) {
       return false;
     }
   }
@@ -345,17 +325,18 @@ ordered_json TaxTablesToJson(const CaseFile& c) {
   } else {
     tables["loaded"] = flag;  // only a file from elsewhere holds this
   }
-  for (int j = 0; j < 3; ++j) {
+  for (int j = 0; j < kJurisdictions; ++j) {
     ordered_json block;
-    for (int status = 1; status <= 4; ++status) {
+    for (int status = 1; status <= kFilingStatuses; ++status) {
       ordered_json row;
       for (int col = 1; col <= kTaxColumns; ++col) {
-        row[kTaxColumnNames[col]] = Cents(t(FirstTaxRow(j) + status - 1, col));
+        row[kTaxColumnNames[col]] = Cents(t(TaxTableRow(j, status), col));
       }
-      block[kStatusNames[status]] = row;
+      block[TaxRowKey(status)] = row;
     }
-    block["per_dependent"] = Cents(t(FirstTaxRow(j) + 4, kPerDependentColumn));
-    tables[kJurisdictionNames[j]] = block;
+    block[TaxRowKey(kPerDependantInBlock)] =
+        Cents(t(PerDependantRow(j), kPerDependantColumn));
+    tables[BlockKey(j)] = block;
   }
   return tables;
 }
@@ -363,11 +344,11 @@ ordered_json TaxTablesToJson(const CaseFile& c) {
 ordered_json DeductionsToJson(const CaseFile& c) {
   const DeductionsTable& t = c.deductions_table;
   ordered_json d;
-  d["tax_year"] = Cents(t(kTaxYearLine, kHis));
+  d[DeductionKey(kTaxYearLine)] = Cents(t(kTaxYearLine, kHis));
   for (int party : {kHis, kHers}) {
     ordered_json p;
     for (int line = kFirstNamedDeduction; line <= kLastNamedDeduction; ++line)
-      p[kDeductionNames[line]] = Cents(t(line, party));
+      p[DeductionKey(line)] = Cents(t(line, party));
     d[party == kHis ? "his" : "hers"] = p;
   }
   return d;
@@ -392,55 +373,10 @@ ordered_json TotalsToJson(const CaseFile& c) {
       {"hers_monthly", Cents(f(kBalanceRow, kHers, kMonthly, kDataLine))}};
   DeductionsTable d = c.deductions_table;
   RecomputeTotalDeductions(d);
-  totals["total_deductions"] = {
+  totals[DeductionKey(kTotalDeductionsLine)] = {
       {"his", Cents(d(kTotalDeductionsLine, kHis))},
       {"hers", Cents(d(kTotalDeductionsLine, kHers))}};
   return totals;
-}
-
-int Count(float count) {
-  if (!(count > 0)) return 0;
-  return count >= kWorkLines ? kWorkLines : static_cast<int>(count);
-}
-
-// UTF-8 code points of `s`; false on a broken sequence.
-bool DecodeUtf8(std::string_view s, std::vector<std::uint32_t>* out) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    int len = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
-    if (lead >= 0x80 && lead < 0xc0) return false;
-    if (i + static_cast<std::size_t>(len) > s.size()) return false;
-    std::uint32_t cp = len == 1 ? lead : lead & (0x3f >> (len - 1));
-    for (int k = 1; k < len; ++k) {
-      const auto cont = static_cast<unsigned char>(s[i + k]);
-      if ((cont & 0xc0) != 0x80) return false;
-      cp = (cp << 6) | (cont & 0x3f);
-    }
-    out->push_back(cp);
-    i += static_cast<std::size_t>(len);
-  }
-  return true;
-}
-
-std::string EncodeUtf8(std::uint32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    s.push_back(static_cast<char>(0xc0 | (cp >> 6)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-  } else if (cp < 0x10000) {
-    s.push_back(static_cast<char>(0xe0 | (cp >> 12)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-  } else {
-    s.push_back(static_cast<char>(0xf0 | (cp >> 18)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3f)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-  }
-  return s;
 }
 
 }  // namespace
@@ -449,39 +385,16 @@ std::string LabelToUtf8(const std::string& label) {
   std::string_view s(label);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   std::string out;
-  for (char ch : s) {
-    const auto code = static_cast<unsigned char>(ch);
-    // Codes 0 and 255 show as blanks on the screen; they keep their own
-    // characters here so that the label comes back as the same bytes.
-    if (code == 0) {
-      out.push_back('\0');
-    } else if (code == 0xff) {
-      out += EncodeUtf8(kNbsp);
-    } else {
-      out += kCp437ToUtf8[code];
-    }
-  }
+  // Codes 0 and 255 keep their own characters, so that the label comes back
+  // as the same bytes.
+  for (char ch : s) out += CharacterOf(static_cast<unsigned char>(ch));
   return out;
 }
 
 bool LabelFromUtf8(const std::string& utf8, std::string* label) {
-  std::vector<std::uint32_t> cps;
-  if (!DecodeUtf8(utf8, &cps)) return false;
   std::string out;
-  for (std::uint32_t cp : cps) {
-    if (cp == 0 || (cp >= 0x20 && cp < 0x7f)) {
-      out.push_back(static_cast<char>(cp));
-      continue;
-    }
-    if (cp == kNbsp) {
-      out.push_back(static_cast<char>(0xff));
-      continue;
-    }
-    const std::string glyph = EncodeUtf8(cp);
-    int code = -1;
-    for (int k = 1; k < 255 && code < 0; ++k) {
-      if ((k < 0x20 || k >= 0x7f) && glyph == kCp437ToUtf8[k]) code = k;
-    }
+  for (char32_t c : CharactersOf(utf8)) {
+    const int code = Cp437CodeOf(c);
     if (code < 0) return false;
     out.push_back(static_cast<char>(code));
   }
@@ -499,7 +412,8 @@ ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
     row["label"] = TrimLabel(kChildrenRowLabels[r]);
     row["monthly"] = Cents(c.children_table(r, kMonthly, kDataLine));
     row["work_lines"] = ordered_json::array();
-    for (int line = 1; line <= Count(c.children_work_lines(r)); ++line) {
+    for (int line = 1; line <= WorkLineCount(c.children_work_lines(r));
+         ++line) {
       ordered_json w = WorkLine(c.children_labels(r, line));
       w["monthly"] = Cents(c.children_table(r, kMonthly, line));
       row["work_lines"].push_back(w);
@@ -515,7 +429,7 @@ ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
       row[kAssetsAmounts[o - 1]] = Cents(c.assets_table(r, o, kDataLine));
     }
     row["work_lines"] = ordered_json::array();
-    for (int line = 1; line <= Count(c.assets_work_lines(r)); ++line) {
+    for (int line = 1; line <= WorkLineCount(c.assets_work_lines(r)); ++line) {
       ordered_json w = WorkLine(c.assets_labels(r, line));
       for (int o = kCommon; o <= kHersOwner; ++o) {
         w[kAssetsAmounts[o - 1]] = Cents(c.assets_table(r, o, line));
@@ -534,7 +448,8 @@ ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
           Cents(c.financials_table(r, p, kMonthly, kDataLine));
     }
     row["work_lines"] = ordered_json::array();
-    for (int line = 1; line <= Count(c.financials_work_lines(r)); ++line) {
+    for (int line = 1; line <= WorkLineCount(c.financials_work_lines(r));
+         ++line) {
       ordered_json w = WorkLine(c.financials_labels(r, line));
       for (int p = kHis; p <= kHers; ++p) {
         w[kFinancialsAmounts[p - 1]] =

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "console/io_status.h"
+
 namespace halvero {
 
 constexpr char kCodewordVariable[] = "HALVERO_CODEWORD";
@@ -24,18 +26,19 @@ struct CodewordRequest {
   bool confirm = false;   // a new file: typed twice on the terminal
 };
 
-enum class CodewordStatus {
+enum class CodewordResult {
   kOk,
   kUsage,   // no way to get one (no file, no variable, no terminal)
   kFailed,  // the file could not be read, the prompt was left, or the two
             // codewords typed differ
 };
+using CodewordStatus = IoStatus<CodewordResult>;
 
 // The codeword as the full-screen program holds it (code page 437): from
 // the file (its first line), else the variable, else the terminal when
-// standard input is one. `err` says why when not kOk.
+// standard input is one. The message says why when not kOk.
 CodewordStatus GetCodeword(const CodewordRequest& request,
-                           std::string* codeword, std::string* err);
+                           std::string* codeword);
 
 }  // namespace halvero
 

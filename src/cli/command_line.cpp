@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <memory>
 
 #include "cli/commands.h"
 
@@ -17,6 +18,42 @@ constexpr char kDescription[] =
 
 constexpr char kCodewordFileHelp[] =
     "Read the codeword from the first line of FILE";
+
+// `halvero --help` is also the body of the man page (help2man reads it):
+// after the usual summary, each command as a block of its own, headed by
+// its usage, so that the man page gets one subsection per command.
+class AllCommandsFormatter : public CLI::Formatter {
+ public:
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
+    if (mode != CLI::AppFormatMode::All) {
+      return CLI::Formatter::make_help(app, name, mode);
+    }
+    std::string out =
+        CLI::Formatter::make_help(app, name, CLI::AppFormatMode::Normal);
+    while (out.size() > 1 && out.ends_with("\n\n")) out.pop_back();
+    for (const CLI::App* command : app->get_subcommands({})) {
+      out += CommandBlock(app, command);
+    }
+    return out;
+  }
+
+ private:
+  std::string CommandBlock(const CLI::App* app, const CLI::App* command) const {
+    std::string usage = app->get_name() + " " + command->get_name();
+    std::string options;
+    for (const CLI::Option* opt : command->get_options()) {
+      if (opt == command->get_help_ptr()) continue;
+      if (opt->nonpositional()) {
+        options += make_option(opt, false);
+      } else {
+        usage += " " + opt->get_type_name();
+      }
+    }
+    return "\n" + usage + (options.empty() ? "" : " [OPTIONS]") + ":\n\n" +
+           command->get_description() + ".\n\n" + options;
+  }
+};
 
 std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
   std::string text = "halvero: ";
@@ -36,6 +73,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
   CLI::App app(kDescription, "halvero");
   app.set_version_flag("--version", std::string("halvero ") + HALVERO_VERSION);
   app.failure_message(FailureMessage);
+  // Before the commands are added: they take their formatter from here.
+  app.formatter(std::make_shared<AllCommandsFormatter>());
   app.require_subcommand(0, 1);
 
   std::string printer;
@@ -108,6 +147,11 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
       ->add_option("--codeword-file", report_options.codeword_file,
                    kCodewordFileHelp)
       ->type_name("FILE");
+
+  // `halvero --help` gives every command with its options; `halvero
+  // COMMAND --help` (the commands took the flag as it was) gives one's.
+  app.set_help_flag();
+  app.set_help_all_flag("-h,--help", "Print this help message and exit");
 
   try {
     app.parse(argc, argv);

@@ -51,7 +51,10 @@ TEST(CommandLineTest, HelpAndVersion) {
   Outcome run = Parse({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_FALSE(run.full_screen);
-  for (const char* text : {"export", "import", "--printer", "--version"}) {
+  // Each command's options too, for the man page.
+  for (const char* text :
+       {"export", "import", "--printer", "--version", "--detailed", "--force",
+        "--format", "--codeword-file"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
   }
   run = Parse({"export", "--help"});
@@ -59,6 +62,7 @@ TEST(CommandLineTest, HelpAndVersion) {
   for (const char* text : {"--codeword-file", "--format", "--output"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
   }
+  EXPECT_EQ(run.out.find("--force"), std::string::npos) << "import's option";
   run = Parse({"import", "--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("--force"), std::string::npos);

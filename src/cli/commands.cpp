@@ -1,11 +1,8 @@
 #include "cli/commands.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <ctime>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -16,8 +13,8 @@
 #include "console/pdf_report.h"
 #include "console/printer_text.h"
 #include "files/case_file_io.h"
+#include "model/retrieved_case.h"
 #include "reports/report_files.h"
-#include "workscreens/tax_estimate.h"
 
 namespace halvero {
 namespace {
@@ -34,7 +31,7 @@ std::string Lower(std::string s) {
 }
 
 std::string Extension(const std::string& path) {
-  return Lower(std::filesystem::path(path).extension().string());
+  return Lower(PathExtension(path));
 }
 
 int Fail(CommandIo& io, const std::string& what, int status = kExitFailed) {
@@ -43,23 +40,17 @@ int Fail(CommandIo& io, const std::string& what, int status = kExitFailed) {
   return status;
 }
 
-std::string WriteReason(FileError e) {
-  switch (e) {
-    case FileError::kNoDirectory:
-      return "cannot be written: its directory does not exist";
-    case FileError::kAccessDenied:
-      return "cannot be written: permission denied";
-    case FileError::kDiskFull:
-      return "cannot be written: the disk is full";
-    default:
-      return "cannot be written";
-  }
+// Where a command stops early: the exit status and why.
+using ExitStatus = IoStatus<int>;
+
+int Fail(CommandIo& io, const ExitStatus& status) {
+  return Fail(io, status.message, status.code);
 }
 
 // A case file is replaced the way SAVE replaces it, keeping NAME.BAK. Any
 // other output goes through a new file renamed over it, without a backup:
 // SMITH.json replaced must never take the place of SMITH.ATT's backup.
-FileError WriteOutput(const std::string& output, const std::string& bytes) {
+FileStatus WriteOutput(const std::string& output, const std::string& bytes) {
   if (Extension(output) == ".att") return WriteFileSafely(output, bytes);
   return WriteFileWithoutBackup(output, bytes);
 }
@@ -72,57 +63,30 @@ int Deliver(CommandIo& io, const std::string& output, const std::string& text) {
     if (!io.out) return Fail(io, "standard output: write error");
     return kExitOk;
   }
-  const FileError e = WriteOutput(output, text);
-  if (e != FileError::kNone) return Fail(io, output + ": " + WriteReason(e));
+  const FileStatus written = WriteOutput(output, text);
+  if (!written.ok()) return Fail(io, output + ": " + written.message);
   return kExitOk;
 }
 
-// Why `path` cannot be read as an input file; "" when it can be tried.
-std::string MissingReason(const std::string& path) {
-  std::error_code ec;
-  const auto st = std::filesystem::status(path, ec);
-  if (st.type() == std::filesystem::file_type::not_found) {
-    return "no such file";
-  }
-  if (st.type() == std::filesystem::file_type::directory) {
-    return "is a directory, not a file";
-  }
-  return "";
-}
-
-std::string ReadReason(FileError e) {
-  switch (e) {
-    case FileError::kNotFound:
-    case FileError::kNoDirectory:
-      return "no such file";
-    case FileError::kAccessDenied:
-      return "cannot be read: permission denied";
-    case FileError::kTooLarge:
-      return "damaged or not a case file";
-    default:
-      return "cannot be read";
-  }
-}
-
-// The codeword for `case_name`, or the exit status when there is none.
-std::optional<int> Codeword(CommandIo& io, const std::string& file,
-                            const std::string& case_name, bool confirm,
-                            std::string* codeword) {
+// The codeword for `case_name`; where there is none, the exit status.
+ExitStatus Codeword(CommandIo& io, const std::string& file,
+                    const std::string& case_name, bool confirm,
+                    std::string* codeword) {
   CodewordRequest request;
   request.file = file;
   request.environment = io.environment_codeword;
   request.case_name = case_name;
   request.confirm = confirm;
-  std::string why;
-  switch (GetCodeword(request, codeword, &why)) {
-    case CodewordStatus::kOk:
-      return std::nullopt;
-    case CodewordStatus::kUsage:
-      return Fail(io, why, kExitUsage);
-    case CodewordStatus::kFailed:
+  const CodewordStatus got = GetCodeword(request, codeword);
+  switch (got.code) {
+    case CodewordResult::kOk:
+      return {};
+    case CodewordResult::kUsage:
+      return {kExitUsage, got.message};
+    case CodewordResult::kFailed:
       break;
   }
-  return Fail(io, why);
+  return {kExitFailed, got.message};
 }
 
 // Line and column of byte `offset` of `text`, for a JSON syntax error.
@@ -141,37 +105,40 @@ std::string Position(const std::string& text, std::size_t offset) {
 }
 
 bool IsProtectedName(const std::string& path) {
-  const std::string stem = Lower(std::filesystem::path(path).stem().string());
-  return stem == "example" || stem == "sample";
+  return IsProtectedCaseName(PathStem(path));
 }
 
 // The case named in `case_path`, loaded under its codeword; the exit status
 // when it cannot be.
-std::optional<int> LoadForCommand(CommandIo& io, const std::string& case_path,
-                                  const std::string& codeword_file,
-                                  CaseFile* stored, CaseFile* recomputed) {
-  const std::string missing = MissingReason(case_path);
-  if (!missing.empty()) return Fail(io, case_path + ": " + missing);
+ExitStatus LoadForCommand(CommandIo& io, const std::string& case_path,
+                          const std::string& codeword_file, CaseFile* stored,
+                          CaseFile* recomputed) {
+  const FileStatus input = ProbeInputFile(case_path);
+  if (!input.ok()) return {kExitFailed, case_path + ": " + input.message};
   std::string codeword;
-  if (auto status = Codeword(io, codeword_file, case_path, false, &codeword)) {
-    return status;
-  }
+  ExitStatus status = Codeword(io, codeword_file, case_path, false, &codeword);
+  if (!status.ok()) return status;
   std::string err;
   if (!LoadCase(case_path, codeword, stored, recomputed, &err)) {
-    return Fail(io, err);
+    return {kExitFailed, err};
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
 bool LoadCase(const std::string& path, const std::string& codeword,
               CaseFile* stored, CaseFile* recomputed, std::string* err) {
-  std::string reason = MissingReason(path);
+  std::string reason = ProbeInputFile(path).message;
   std::string bytes;
   if (reason.empty()) {
-    const FileError e = ReadWholeFile(path, kMaxCaseFileBytes, &bytes);
-    if (e != FileError::kNone) reason = ReadReason(e);
+    const FileStatus read = ReadWholeFile(path, kMaxCaseFileBytes, &bytes);
+    // A file too large to be a case is not one.
+    if (read == FileError::kTooLarge) {
+      reason = "damaged or not a case file";
+    } else {
+      reason = read.message;
+    }
   }
   CaseFile c;
   PutRowLabels(c);
@@ -192,15 +159,7 @@ bool LoadCase(const std::string& path, const std::string& codeword,
     return false;
   }
   *stored = c;
-  // As RETRIEVE leaves the case: the tax tables count as loaded, and the
-  // DATA screens' silent recompute rebuilds totals and signs.
-  c.RetrievalMarker() = kRetrievalMarker;
-  c.TablesLoadedFlag() = 1;
-  RecomputeChildren(c);
-  RecomputeAssets(c);
-  RecomputeFinancials(c);
-  c.RetrievalMarker() = 0;
-  RecomputeTotalDeductions(c.deductions_table);
+  RebuildRetrievedCase(c);
   *recomputed = std::move(c);
   return true;
 }
@@ -222,10 +181,9 @@ int RunExport(const ExportOptions& options, CommandIo& io) {
     }
   }
   CaseFile stored, recomputed;
-  if (auto status = LoadForCommand(io, options.case_path, options.codeword_file,
-                                   &stored, &recomputed)) {
-    return *status;
-  }
+  const ExitStatus loaded = LoadForCommand(
+      io, options.case_path, options.codeword_file, &stored, &recomputed);
+  if (!loaded.ok()) return Fail(io, loaded);
   const std::string text = format == "csv"
                                ? CaseToCsv(stored, recomputed)
                                : CaseToJson(stored, recomputed).dump(2) + "\n";
@@ -242,10 +200,9 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
                 kExitUsage);
   }
   CaseFile stored, recomputed;
-  if (auto status = LoadForCommand(io, options.case_path, options.codeword_file,
-                                   &stored, &recomputed)) {
-    return *status;
-  }
+  const ExitStatus loaded = LoadForCommand(
+      io, options.case_path, options.codeword_file, &stored, &recomputed);
+  if (!loaded.ok()) return Fail(io, loaded);
   const PrintJob job = MakeReportJob(
       recomputed,
       options.detailed ? ReportKind::kDetailed : ReportKind::kSummary,
@@ -255,18 +212,15 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
     const PrinterStatus status = DeliverReport(options.printer, job, &where);
     if (!status.ok()) {
       // A device's reason names it already.
-      const bool named = status.reason.find(options.printer) == 0;
+      const bool named = status.message.find(options.printer) == 0;
       return Fail(
-          io, named ? status.reason : options.printer + ": " + status.reason);
+          io, named ? status.message : options.printer + ": " + status.message);
     }
     return kExitOk;
   }
   if (ext == ".pdf") {
-    // As the print menu makes it.
-    const PdfInfo info{job.title, std::string("HALVERO ") + HALVERO_VERSION,
-                       std::time(nullptr)};
     std::string pdf, err;
-    if (!PdfFromPrinterText(job.bytes, info, &pdf, &err)) {
+    if (!PdfFromPrinterText(job.bytes, ReportPdfInfo(job), &pdf, &err)) {
       return Fail(io, options.output + ": " + err);
     }
     return Deliver(io, options.output, pdf);
@@ -285,15 +239,12 @@ int RunImport(const ImportOptions& options, CommandIo& io) {
                         "files; write the case under another name");
   }
   const std::string& input = options.input_path;
-  std::string reason = MissingReason(input);
+  std::string reason = ProbeInputFile(input).message;
   std::string text;
   if (reason.empty()) {
-    const FileError e = ReadWholeFile(input, kMaxJsonBytes, &text);
-    if (e == FileError::kTooLarge) {
-      reason = "too large for a case";
-    } else if (e != FileError::kNone) {
-      reason = ReadReason(e);
-    }
+    const FileStatus read = ReadWholeFile(input, kMaxJsonBytes, &text);
+    reason =
+        read == FileError::kTooLarge ? "too large for a case" : read.message;
   }
   if (!reason.empty()) return Fail(io, input + ": " + reason);
 
@@ -311,15 +262,13 @@ int RunImport(const ImportOptions& options, CommandIo& io) {
     }
     if (!JsonToCase(j, &c, &err)) return Fail(io, input + ": " + err);
   }
-  std::error_code ec;
-  if (!options.force && std::filesystem::exists(options.output, ec)) {
+  if (!options.force && PathExists(options.output)) {
     return Fail(io, options.output + ": already exists (--force replaces it)");
   }
   std::string codeword;
-  if (auto status = Codeword(io, options.codeword_file, options.output, true,
-                             &codeword)) {
-    return *status;
-  }
+  const ExitStatus got =
+      Codeword(io, options.codeword_file, options.output, true, &codeword);
+  if (!got.ok()) return Fail(io, got);
   return Deliver(io, options.output, WriteCaseFile(codeword, c));
 }
 

@@ -17,6 +17,7 @@
 #include "files/case_file_io.h"
 #include "files/files_test_support.h"
 #include "model/money.h"
+#include "model/retrieved_case.h"
 #include "reports/report_test_support.h"
 
 namespace halvero {
@@ -539,30 +540,22 @@ TEST_F(CommandsTest, ExportToStandardOutput) {
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"CASE.ATT"});
 }
 
-// The exported totals are those RETRIEVE rebuilds: debits and expenses
-// negative, Net Worth and Balance Remaining summed.
-TEST_F(CommandsTest, LoadedCaseIsRecomputedLikeRetrieve) {
+// The commands see a case as RETRIEVE leaves it, and the case as read.
+TEST_F(CommandsTest, LoadedCaseIsRebuiltAsRetrieveRebuildsIt) {
   CaseFile c;
-  c.assets_table(1, kCommon, kDataLine) = 1000;
   c.assets_table(8, kCommon, kDataLine) = 400;  // a debit typed positive
-  c.financials_table(1, kHis, kMonthly, kDataLine) = 3000;
-  c.financials_table(9, kHis, kMonthly, kDataLine) = 100;  // an expense
-  c.deductions_table(5, kHers) = 10;
   c.deductions_table(19, kHers) = 5;
   MakeFile("C.ATT", WriteCaseFile("", c));
   CaseFile stored, recomputed;
   std::string err;
   ASSERT_TRUE(LoadCase("C.ATT", "", &stored, &recomputed, &err)) << err;
   EXPECT_EQ(stored.assets_table(8, kCommon, kDataLine), 400);
-  EXPECT_EQ(recomputed.assets_table(8, kCommon, kDataLine), -400);
-  EXPECT_EQ(recomputed.assets_table(kNetWorthRow, kCommon, kDataLine), 600);
-  EXPECT_EQ(recomputed.financials_table(kBalanceRow, kHis, kAnnual, kDataLine),
-            36000 - 1200);
-  EXPECT_EQ(recomputed.deductions_table(20, kHers), 15);
-  EXPECT_EQ(recomputed.TablesLoadedFlag(), 1);
-  EXPECT_FALSE(recomputed.Retrieving());
-  EXPECT_EQ(recomputed.financials_labels(kBalanceRow, kDataLine),
+  EXPECT_EQ(stored.financials_labels(kBalanceRow, kDataLine),
             "     Balance Remaining ");
+  CaseFile rebuilt = stored;
+  RebuildRetrievedCase(rebuilt);
+  EXPECT_TRUE(recomputed == rebuilt);
+  EXPECT_EQ(recomputed.assets_table(8, kCommon, kDataLine), -400);
 }
 
 // The report of SAMPLE.ATT read from disk is the golden text the reports

@@ -1,5 +1,6 @@
 #include "console/cp437.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace halvero {
@@ -38,6 +39,51 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+constexpr char32_t kNoBreakSpace = 0xA0;
+
+std::size_t SequenceLength(unsigned char lead) {
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// The character of the sequence at the start of `s` (cut to the length its
+// lead announces), or kBrokenUtf8.
+char32_t Decode(std::string_view s) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  if (lead < 0x80) return lead;
+  const std::size_t len = SequenceLength(lead);
+  if (lead < 0xC0 || s.size() < len) return kBrokenUtf8;
+  char32_t c = lead & (0x3F >> (len - 1));
+  for (std::size_t k = 1; k < len; ++k) {
+    const auto cont = static_cast<unsigned char>(s[k]);
+    if ((cont & 0xC0) != 0x80) return kBrokenUtf8;
+    c = (c << 6) | (cont & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  return c < kLeast[len] ? kBrokenUtf8 : c;
+}
+
+}  // namespace
+
+int Cp437CodeOf(char32_t c) {
+  if (c < 0x80 && (c == 0 || (c >= 0x20 && c < 0x7F)))
+    return static_cast<int>(c);
+  if (c == kNoBreakSpace) return 255;
+  if (c == kBrokenUtf8) return -1;
+  const std::string glyph = Utf8Of(c);
+  for (int k = 1; k < 255; ++k) {
+    if ((k < 0x20 || k >= 0x7F) && glyph == kCp437ToUtf8[k]) return k;
+  }
+  return -1;
+}
+
+std::string CharacterOf(int code) {
+  if (code == 0) return std::string(1, '\0');
+  if (code == 255) return Utf8Of(kNoBreakSpace);
+  return kCp437ToUtf8[code & 0xFF];
+}
+
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
   std::size_t i = 0;
@@ -48,20 +94,41 @@ std::string Utf8ToCp437(std::string_view utf8) {
       ++i;
       continue;
     }
-    std::size_t len = lead >= 0xF0   ? 4
-                      : lead >= 0xE0 ? 3
-                      : lead >= 0xC0 ? 2
-                                     : 1;
-    if (i + len > utf8.size()) len = utf8.size() - i;
-    const std::string_view glyph = utf8.substr(i, len);
-    char code = '?';
-    for (int k = 128; k < 256; ++k) {
-      if (glyph == kCp437ToUtf8[k]) {
-        code = static_cast<char>(k);
-        break;
-      }
-    }
-    out.push_back(code);
+    const std::size_t len = std::min(SequenceLength(lead), utf8.size() - i);
+    const int code = Cp437CodeOf(Decode(utf8.substr(i, len)));
+    out.push_back(code >= 128 && code < 255 ? static_cast<char>(code) : '?');
+    i += len;
+  }
+  return out;
+}
+
+std::string Utf8Of(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::u32string CharactersOf(std::string_view utf8) {
+  std::u32string out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::size_t len = std::min(
+        SequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+    out += Decode(utf8.substr(i, len));
     i += len;
   }
   return out;

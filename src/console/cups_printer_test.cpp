@@ -234,7 +234,7 @@ TEST_F(CupsPrinterTest, BothReportsArriveAsTheirPrinterBytes) {
     std::unique_ptr<PrinterSink> sink = MakePrinterSink(
         std::string("cups:") + kQueue, {"HALVERO test", bytes, ""});
     const PrinterStatus s = PrintWithoutRetry(*sink);
-    ASSERT_TRUE(s.ok()) << s.reason;
+    ASSERT_TRUE(s.ok()) << s.message;
     const int job = JobNumber(*sink);
     ASSERT_GT(job, 0) << sink->Where();
     EXPECT_EQ(CapturedJob(job), bytes);
@@ -252,7 +252,7 @@ TEST_F(CupsPrinterTest, RejectingQueueIsOffLineUntilAcceptedThenPrintsOnce) {
   while (!sink->Done() && (s = sink->Step()).ok()) {
   }
   EXPECT_FALSE(sink->Done());
-  EXPECT_EQ(s.failure, kPrinterFault) << s.reason;
+  EXPECT_EQ(s.code, kPrinterFault) << s.message;
 
   const ToolRun accept = RunTool({"cupsaccept", "-h", server_, kQueue});
   ASSERT_EQ(accept.status, 0) << accept.output;
@@ -267,13 +267,13 @@ TEST_F(CupsPrinterTest, MissingQueueAndSilentServerAreOffLine) {
   std::unique_ptr<PrinterSink> sink =
       MakePrinterSink("cups:NO_SUCH_QUEUE", {"HALVERO test", "x\r\n", ""});
   PrinterStatus s = PrintWithoutRetry(*sink);
-  EXPECT_TRUE(s.OffLine()) << s.failure << " " << s.reason;
-  EXPECT_NE(s.reason.find("NO_SUCH_QUEUE"), std::string::npos);
+  EXPECT_TRUE(PrinterOffLine(s.code)) << s.code << " " << s.message;
+  EXPECT_NE(s.message.find("NO_SUCH_QUEUE"), std::string::npos);
 
   UseServer("127.0.0.1:" + std::to_string(FreePort()));
   sink = MakePrinterSink(std::string("cups:") + kQueue, {"t", "x\r\n", ""});
   s = PrintWithoutRetry(*sink);
-  EXPECT_TRUE(s.OffLine()) << s.failure << " " << s.reason;
+  EXPECT_TRUE(PrinterOffLine(s.code)) << s.code << " " << s.message;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "console/scoped_fd.h"
+
 namespace halvero {
 namespace fs = std::filesystem;
 namespace {
@@ -63,6 +65,37 @@ FileError FromErrno(int err) {
       return FileError::kOther;
   }
 }
+
+// The one wording of a file failure.
+std::string Words(FileError e, bool writing) {
+  switch (e) {
+    case FileError::kNone:
+      return "";
+    case FileError::kNotFound:
+      return "no such file";
+    case FileError::kIsDirectory:
+      return "is a directory, not a file";
+    case FileError::kTooLarge:
+      return "too large";
+    default:
+      break;
+  }
+  const std::string cannot = writing ? "cannot be written" : "cannot be read";
+  switch (e) {
+    case FileError::kNoDirectory:
+      return writing ? cannot + ": its directory does not exist"
+                     : "no such file";
+    case FileError::kAccessDenied:
+      return cannot + ": permission denied";
+    case FileError::kDiskFull:
+      return cannot + ": the disk is full";
+    default:
+      return cannot;
+  }
+}
+
+FileStatus ReadStatus(FileError e) { return {e, Words(e, false)}; }
+FileStatus WriteStatus(FileError e) { return {e, Words(e, true)}; }
 
 }  // namespace
 
@@ -172,37 +205,72 @@ std::string FindFileIgnoringCase(const std::string& dir,
   return *std::min_element(matches.begin(), matches.end());
 }
 
-FileError ReadWholeFile(const std::string& name, std::size_t max_bytes,
-                        std::string* bytes) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return errno == ENOENT ? FileError::kNotFound : FromErrno(errno);
+FileStatus ProbeInputFile(const std::string& name) {
+  std::error_code ec;
+  const fs::file_type type = fs::status(name, ec).type();
+  if (type == fs::file_type::not_found) return ReadStatus(FileError::kNotFound);
+  if (type == fs::file_type::directory) {
+    return ReadStatus(FileError::kIsDirectory);
+  }
+  return {};
+}
+
+bool PathExists(const std::string& name) {
+  std::error_code ec;
+  return fs::exists(name, ec);
+}
+
+std::string PathStem(const std::string& name) {
+  return fs::path(name).stem().string();
+}
+
+std::string PathExtension(const std::string& name) {
+  return fs::path(name).extension().string();
+}
+
+std::string JoinPaths(const std::string& dir, const std::string& name) {
+  return (fs::path(dir) / name).string();
+}
+
+namespace {
+
+FileStatus ReadAll(const std::string& name, std::size_t max_bytes,
+                   bool regular_only, std::string* bytes) {
+  const ScopedFd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
+    return ReadStatus(errno == ENOENT ? FileError::kNotFound
+                                      : FromErrno(errno));
   }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return FileError::kNotFound;
+  if (::fstat(fd.get(), &st) != 0 || (regular_only && !S_ISREG(st.st_mode))) {
+    return ReadStatus(FileError::kNotFound);
   }
   std::string data;
   char buffer[16384];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return FromErrno(err);
+      return ReadStatus(FromErrno(errno));
     }
     if (n == 0) break;
     data.append(buffer, static_cast<std::size_t>(n));
-    if (data.size() > max_bytes) {
-      ::close(fd);
-      return FileError::kTooLarge;
-    }
+    if (data.size() > max_bytes) return ReadStatus(FileError::kTooLarge);
   }
-  ::close(fd);
   *bytes = std::move(data);
-  return FileError::kNone;
+  return {};
+}
+
+}  // namespace
+
+FileStatus ReadWholeFile(const std::string& name, std::size_t max_bytes,
+                         std::string* bytes) {
+  return ReadAll(name, max_bytes, /*regular_only=*/true, bytes);
+}
+
+FileStatus ReadWholeInput(const std::string& name, std::size_t max_bytes,
+                          std::string* bytes) {
+  return ReadAll(name, max_bytes, /*regular_only=*/false, bytes);
 }
 
 namespace {
@@ -241,48 +309,66 @@ void RemoveStaleTemporaries(const fs::path& dir) {
   }
 }
 
-// Writes through a new hidden file of `dir`, flushed to the disk, then
-// renamed to `final_name`; `fill` puts the content into the open file.
+// Writes a new hidden file of `dir`, flushed to the disk; `fill` puts the
+// content into it. Its name goes to `temp`; on a failure nothing is left
+// and errno says why.
 template <typename Fill>
-FileError WriteThroughTemporary(const fs::path& dir, const fs::path& final_name,
-                                mode_t mode, Fill fill) {
-  std::string temp = (dir / (std::string(kTempPrefix) + "XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return FromErrno(errno);
-  FileError result = FileError::kNone;
-  if (::fchmod(fd, mode) != 0 || !fill(fd) || ::fsync(fd) != 0) {
-    result = FromErrno(errno);
+FileError WriteTemporary(const fs::path& dir, mode_t mode, Fill fill,
+                         std::string* temp) {
+  std::string name = (dir / (std::string(kTempPrefix) + "XXXXXX")).string();
+  ScopedFd fd(::mkstemp(name.data()));
+  if (!fd.valid()) return FromErrno(errno);
+  if (::fchmod(fd.get(), mode) != 0 || !fill(fd.get()) ||
+      ::fsync(fd.get()) != 0 || !fd.Close()) {
+    const int err = errno;
+    ::unlink(name.c_str());
+    errno = err;
+    return FromErrno(err);
   }
-  if (::close(fd) != 0 && result == FileError::kNone) result = FromErrno(errno);
-  if (result == FileError::kNone &&
-      ::rename(temp.c_str(), final_name.c_str()) != 0) {
-    result = FromErrno(errno);
+  *temp = std::move(name);
+  return FileError::kNone;
+}
+
+FileError RenameOver(const std::string& temp, const fs::path& final_name) {
+  if (::rename(temp.c_str(), final_name.c_str()) != 0) return FromErrno(errno);
+  return FileError::kNone;
+}
+
+// The file `name` stands for and its directory, which must be one; stale
+// temporaries there are cleared away first.
+FileError PrepareTarget(const std::string& name, fs::path* target,
+                        fs::path* dir) {
+  *target = FinalTarget(name);
+  *dir = target->parent_path();
+  if (dir->empty()) *dir = ".";
+  std::error_code ec;
+  if (!fs::is_directory(*dir, ec)) {
+    errno = fs::exists(*dir, ec) ? ENOTDIR : ENOENT;
+    return FileError::kNoDirectory;
   }
-  if (result != FileError::kNone) ::unlink(temp.c_str());
-  return result;
+  RemoveStaleTemporaries(*dir);
+  return FileError::kNone;
+}
+
+// Makes a rename in `dir` durable.
+void SyncDirectory(const fs::path& dir) {
+  const ScopedFd dir_fd(
+      ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir_fd.valid()) ::fsync(dir_fd.get());
 }
 
 bool CopyInto(int fd, const fs::path& from) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
+  const ScopedFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in.valid()) return false;
   char buf[1 << 14];
-  bool ok = true;
   for (;;) {
-    const ssize_t n = ::read(in, buf, sizeof buf);
+    const ssize_t n = ::read(in.get(), buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
+    if (n <= 0) return n == 0;
     if (!WriteAll(fd, std::string_view(buf, static_cast<std::size_t>(n)))) {
-      ok = false;
-      break;
+      return false;
     }
   }
-  const int saved = errno;
-  ::close(in);
-  errno = saved;
-  return ok;
 }
 
 }  // namespace
@@ -313,44 +399,80 @@ std::string AbsolutePath(const std::string& name) {
 
 namespace {
 
-FileError WriteReplacing(const std::string& name, std::string_view bytes,
-                         bool keep_backup) {
-  const fs::path target = FinalTarget(name);
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return FileError::kNoDirectory;
-  RemoveStaleTemporaries(dir);
+FileStatus WriteReplacing(const std::string& name, std::string_view bytes,
+                          bool keep_backup) {
+  fs::path target, dir;
+  FileError e = PrepareTarget(name, &target, &dir);
+  if (e != FileError::kNone) return WriteStatus(e);
   const mode_t mode = NewFileMode(target.string());
+  std::string temp;
   // The file replaced is kept as NAME.BAK (one generation), in place before
   // the new case goes in.
+  std::error_code ec;
   if (keep_backup && fs::is_regular_file(target, ec)) {
-    const FileError backup = WriteThroughTemporary(
-        dir, BackupName(target.string()), mode,
-        [&target](int fd) { return CopyInto(fd, target); });
-    if (backup != FileError::kNone) return backup;
+    e = WriteTemporary(
+        dir, mode, [&target](int fd) { return CopyInto(fd, target); }, &temp);
+    if (e == FileError::kNone)
+      e = RenameOver(temp, BackupName(target.string()));
+    if (e != FileError::kNone) {
+      if (!temp.empty()) ::unlink(temp.c_str());
+      return WriteStatus(e);
+    }
+    temp.clear();
   }
-  const FileError result = WriteThroughTemporary(
-      dir, target, mode, [bytes](int fd) { return WriteAll(fd, bytes); });
-  if (result != FileError::kNone) return result;
-  // Make the rename itself durable.
-  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
+  e = WriteTemporary(
+      dir, mode, [bytes](int fd) { return WriteAll(fd, bytes); }, &temp);
+  if (e == FileError::kNone) e = RenameOver(temp, target);
+  if (e != FileError::kNone) {
+    if (!temp.empty()) ::unlink(temp.c_str());
+    return WriteStatus(e);
   }
-  return FileError::kNone;
+  SyncDirectory(dir);
+  return {};
 }
 
 }  // namespace
 
-FileError WriteFileSafely(const std::string& name, std::string_view bytes) {
+FileStatus WriteFileSafely(const std::string& name, std::string_view bytes) {
   return WriteReplacing(name, bytes, /*keep_backup=*/true);
 }
 
-FileError WriteFileWithoutBackup(const std::string& name,
-                                 std::string_view bytes) {
+FileStatus WriteFileWithoutBackup(const std::string& name,
+                                  std::string_view bytes) {
   return WriteReplacing(name, bytes, /*keep_backup=*/false);
+}
+
+FileStatus StagedFile::Write(const std::string& name, std::string_view bytes) {
+  Discard();
+  fs::path target, dir;
+  FileError e = PrepareTarget(name, &target, &dir);
+  if (e == FileError::kNone) {
+    e = WriteTemporary(
+        dir, NewFileMode(target.string()),
+        [bytes](int fd) { return WriteAll(fd, bytes); }, &temporary_);
+  }
+  if (e != FileError::kNone) return WriteStatus(e);
+  target_ = target.string();
+  return {};
+}
+
+// A failed rename keeps the staged file, so Commit can be tried again.
+FileStatus StagedFile::Commit() {
+  if (temporary_.empty()) return {};
+  const FileError e = RenameOver(temporary_, target_);
+  if (e != FileError::kNone) return WriteStatus(e);
+  temporary_.clear();
+  fs::path dir = fs::path(target_).parent_path();
+  SyncDirectory(dir.empty() ? fs::path(".") : dir);
+  return {};
+}
+
+void StagedFile::Discard() {
+  if (temporary_.empty()) return;
+  const int saved = errno;
+  ::unlink(temporary_.c_str());
+  errno = saved;
+  temporary_.clear();
 }
 
 }  // namespace halvero

@@ -1,6 +1,7 @@
 // The only place that touches the file system: listing a directory for the
-// file box, reading a whole case file, and writing one without ever losing
-// the file it replaces. No shell is started and nothing is written while a
+// file box, looking at and reading whole files, the parts of a path name, and
+// the one replacing writer, which never loses the file it replaces (cases,
+// exports, report files). No shell is started and nothing is written while a
 // directory is listed.
 #ifndef HALVERO_CONSOLE_FILE_SERVICE_H_
 #define HALVERO_CONSOLE_FILE_SERVICE_H_
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/io_status.h"
 
 namespace halvero {
 
@@ -42,12 +45,31 @@ std::string ShortName(std::string_view name);
 enum class FileError {
   kNone,
   kNotFound,      // no such file
+  kIsDirectory,   // a directory where a file was asked for
   kNoDirectory,   // the directory does not exist or is not a directory
   kAccessDenied,  // no permission, or a read-only file system
   kDiskFull,
   kTooLarge,  // larger than the caller accepts
   kOther,
 };
+
+// A failure's message says it in the words the user reads after the file's
+// name ("no such file", "cannot be written: the disk is full"); they are
+// made in one place, by the service.
+using FileStatus = IoStatus<FileError>;
+
+// kNotFound when nothing is at `name`, kIsDirectory for a directory; else
+// (a file, or something that cannot be told) fine, and reading says more.
+FileStatus ProbeInputFile(const std::string& name);
+
+// True when something (a file, a directory) is at `name`.
+bool PathExists(const std::string& name);
+
+// The parts of a path name: "SMITH" and ".ATT" for "dir/SMITH.ATT"; a name
+// joined to a directory ("" or "." stay as written).
+std::string PathStem(const std::string& name);
+std::string PathExtension(const std::string& name);
+std::string JoinPaths(const std::string& dir, const std::string& name);
 
 // True when `name` is an existing regular file (or a link to one).
 bool IsRegularFile(const std::string& name);
@@ -62,8 +84,12 @@ std::string FindFileIgnoringCase(const std::string& dir,
                                  const std::string& file_name);
 
 // Reads the whole of `name` into `bytes`, refusing files over `max_bytes`.
-FileError ReadWholeFile(const std::string& name, std::size_t max_bytes,
-                        std::string* bytes);
+FileStatus ReadWholeFile(const std::string& name, std::size_t max_bytes,
+                         std::string* bytes);
+// The same for input that need not be a regular file (a FIFO): read to its
+// end, waiting for a writer as a FIFO does.
+FileStatus ReadWholeInput(const std::string& name, std::size_t max_bytes,
+                          std::string* bytes);
 
 // Writes `bytes` as the file `name`: into a new file of the same directory,
 // flushed to the disk, then renamed over `name`. On any failure `name` keeps
@@ -72,12 +98,35 @@ FileError ReadWholeFile(const std::string& name, std::size_t max_bytes,
 // link stays, its target gets the bytes). Temporary files of ours older
 // than a minute in that directory, left by a save that was killed, are
 // removed.
-FileError WriteFileSafely(const std::string& name, std::string_view bytes);
+FileStatus WriteFileSafely(const std::string& name, std::string_view bytes);
 
 // The same for files that are not cases (exports, reports): no NAME.BAK,
 // which belongs to the case of that name.
-FileError WriteFileWithoutBackup(const std::string& name,
-                                 std::string_view bytes);
+FileStatus WriteFileWithoutBackup(const std::string& name,
+                                  std::string_view bytes);
+
+// The replacing writer in two steps, for a report whose files must all be
+// written before any takes its final name: Write puts the bytes into a new
+// hidden file beside `name`, flushed to the disk; Commit renames it over
+// `name` (a symbolic link written through, as above). A staged file not
+// committed is removed by Discard or when the object goes. A failure leaves
+// errno saying why.
+class StagedFile {
+ public:
+  StagedFile() = default;
+  ~StagedFile() { Discard(); }
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // Replaces what this object staged before.
+  FileStatus Write(const std::string& name, std::string_view bytes);
+  FileStatus Commit();
+  void Discard();
+
+ private:
+  std::string target_;
+  std::string temporary_;
+};
 
 // All of `bytes` to `fd`, writing again after a partial or interrupted
 // write; false with errno set on a failure.

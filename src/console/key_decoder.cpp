@@ -9,7 +9,6 @@
 
 #include "console/cp437.h"
 #include "console/keys.h"
-#include "console/utf8.h"
 
 namespace halvero {
 namespace {

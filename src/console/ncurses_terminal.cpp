@@ -25,7 +25,6 @@
 #include "console/key_decoder.h"
 #include "console/keys.h"
 #include "console/terminal_signals.h"
-#include "console/utf8.h"
 
 namespace halvero {
 namespace {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "console/cp437.h"
-#include "console/utf8.h"
 
 namespace halvero {
 namespace {

@@ -2,9 +2,11 @@
 
 #include <hpdf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
+#include "console/cp437.h"
 #include "console/printer_text.h"
 
 namespace halvero {
@@ -13,11 +15,15 @@ namespace {
 constexpr double kPageWidth = 612;  // US Letter in points
 constexpr double kPageHeight = 792;
 constexpr double kMargin = 36;  // half an inch
-// 66 lines fill the height inside the margins; Courier's advance is 0.6 of
-// its size, so 80 columns take 524 of the 540 points across.
+// 66 lines fill the height inside the margins; a monospace advance is about
+// 0.6 of the size, so 80 columns take 525 of the 540 points across.
 constexpr double kLeading = (kPageHeight - 2 * kMargin) / kPrinterPageLines;
 constexpr double kFontSize = kLeading;
 constexpr double kDescent = 0.25 * kFontSize;
+// The footer sits in the bottom margin, clear of the printer's 66 lines.
+constexpr double kFooterSize = 7;
+constexpr double kFooterBaseline = 0.45 * kMargin;
+constexpr std::size_t kFooterNameLength = 40;
 
 struct HpdfError {
   HPDF_STATUS code = HPDF_OK;
@@ -46,6 +52,63 @@ std::string PdfText(const std::string& line) {
     if (u < 32 || u > 126) ch = '?';
   }
   return out;
+}
+
+// The font the pages are set in, and how code-page-437 text reaches it.
+struct ReportFont {
+  HPDF_Font font = nullptr;
+  bool unicode = false;  // the embedded TrueType font, fed UTF-8
+
+  std::string Text(const std::string& cp437) const {
+    if (!unicode) return PdfText(cp437);
+    std::string trimmed = cp437;
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+    return Cp437ToUtf8(trimmed);
+  }
+};
+
+// A font that cannot be read or parsed is no reason to give the report up:
+// its error is cleared and Courier takes its place.
+ReportFont LoadReportFont(HPDF_Doc d, const std::string& path,
+                          HpdfError* error) {
+  if (!path.empty()) {
+    HPDF_UseUTFEncodings(d);
+    const char* name = HPDF_LoadTTFontFromFile(d, path.c_str(), HPDF_TRUE);
+    HPDF_Font font = name != nullptr ? HPDF_GetFont(d, name, "UTF-8") : nullptr;
+    if (font != nullptr && error->code == HPDF_OK) return {font, true};
+    HPDF_ResetError(d);
+    *error = {};
+  }
+  return {HPDF_GetFont(d, "Courier", "WinAnsiEncoding"), false};
+}
+
+std::string PrintedDate(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "printed %m/%d/%Y", &tm);
+  return buf;
+}
+
+// Case name at the left, the date in the middle, "page N of M" at the right.
+void DrawFooter(HPDF_Page page, const ReportFont& font, const std::string& name,
+                const std::string& date, int number, int count) {
+  const double advance =
+      HPDF_Font_GetUnicodeWidth(font.font, 'M') / 1000.0 * kFooterSize;
+  auto put = [&](const std::string& cp437, double x) {
+    const std::string text = font.Text(cp437);
+    if (!text.empty())
+      HPDF_Page_TextOut(page, x, kFooterBaseline, text.c_str());
+  };
+  const std::string pages =
+      "page " + std::to_string(number) + " of " + std::to_string(count);
+  HPDF_Page_BeginText(page);
+  HPDF_Page_SetFontAndSize(page, font.font, kFooterSize);
+  put(name, kMargin);
+  put(date, (kPageWidth - static_cast<double>(date.size()) * advance) / 2);
+  put(pages,
+      kPageWidth - kMargin - static_cast<double>(pages.size()) * advance);
+  HPDF_Page_EndText(page);
 }
 
 HPDF_Date PdfDate(std::time_t t) {
@@ -115,23 +178,31 @@ bool PdfFromPrinterText(std::string_view printer_bytes, const PdfInfo& info,
   HPDF_SetInfoAttr(d, HPDF_INFO_TITLE, PdfText(info.title).c_str());
   HPDF_SetInfoAttr(d, HPDF_INFO_CREATOR, PdfText(info.creator).c_str());
   HPDF_SetInfoDateAttr(d, HPDF_INFO_CREATION_DATE, PdfDate(info.created));
-  HPDF_Font font = HPDF_GetFont(d, "Courier", "WinAnsiEncoding");
+  const ReportFont font = LoadReportFont(d, info.font_path, &error);
   if (error.code != HPDF_OK) return failed("set-up");
 
-  for (const PrinterPage& lines : PrinterPages(printer_bytes)) {
+  // File names are UTF-8; through code page 437 the font has every glyph.
+  std::string name = Utf8ToCp437(info.case_name);
+  name.resize(std::min(name.size(), kFooterNameLength));
+  const std::string date = PrintedDate(info.created);
+  const std::vector<PrinterPage> pages = PrinterPages(printer_bytes);
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    const PrinterPage& lines = pages[n];
     HPDF_Page page = HPDF_AddPage(d);
     HPDF_Page_SetWidth(page, kPageWidth);
     HPDF_Page_SetHeight(page, kPageHeight);
     HPDF_Page_BeginText(page);
-    HPDF_Page_SetFontAndSize(page, font, kFontSize);
+    HPDF_Page_SetFontAndSize(page, font.font, kFontSize);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const std::string text = PdfText(lines[i]);
+      const std::string text = font.Text(lines[i]);
       if (text.empty()) continue;
       const double baseline = kPageHeight - kMargin -
                               static_cast<double>(i + 1) * kLeading + kDescent;
       HPDF_Page_TextOut(page, kMargin, baseline, text.c_str());
     }
     HPDF_Page_EndText(page);
+    DrawFooter(page, font, name, date, static_cast<int>(n + 1),
+               static_cast<int>(pages.size()));
     if (error.code != HPDF_OK) return failed("page");
   }
 

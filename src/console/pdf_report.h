@@ -1,7 +1,9 @@
 // A report's printer text as a PDF: the pages the line printer would fill
-// (US Letter, 66 lines of 80 columns inside half-inch margins, Courier, a
-// form feed or a 67th line starting the next page), built in memory through
-// libharu.
+// (US Letter, 66 lines of 80 columns inside half-inch margins, a form feed
+// or a 67th line starting the next page), each with a footer in the bottom
+// margin, built in memory through libharu. The text is set in an embedded
+// monospace TrueType font that has every code-page-437 glyph; without it,
+// in the standard Courier, where only ASCII shows and the rest is "?".
 #ifndef HALVERO_CONSOLE_PDF_REPORT_H_
 #define HALVERO_CONSOLE_PDF_REPORT_H_
 
@@ -19,10 +21,16 @@ namespace halvero {
 using PrinterPage = std::vector<std::string>;
 std::vector<PrinterPage> PrinterPages(std::string_view printer_bytes);
 
+// Debian's fonts-dejavu-core.
+inline constexpr char kReportFontPath[] =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
 struct PdfInfo {
   std::string title;
   std::string creator;
-  std::time_t created = 0;
+  std::time_t created = 0;  // also the footer's date, in local time
+  std::string case_name;    // the footer's; "" for a case never saved
+  std::string font_path = kReportFontPath;
 };
 
 // The PDF bytes in `pdf`; false with `err` saying why when libharu fails.

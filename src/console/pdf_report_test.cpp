@@ -1,12 +1,15 @@
 #include "console/pdf_report.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/printer_text.h"
 #include "console/run_tool_test_support.h"
 #include "files/files_test_support.h"
@@ -79,34 +82,171 @@ std::string InfoField(const std::string& info, const std::string& name) {
   return lines.substr(value, lines.find('\n', value) - value);
 }
 
-class PdfReportTest : public TempDirTest {};
-
-TEST_F(PdfReportTest, PopplerReadsBackPagesTitleAndLines) {
-  if (!OnPath("pdfinfo") || !OnPath("pdftotext")) {
-    GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) not installed";
+// pdftotext's pages (it ends each with a form feed), each as TextLines.
+std::vector<std::vector<std::string>> TextPages(const std::string& text) {
+  std::vector<std::vector<std::string>> pages;
+  std::size_t start = 0;
+  for (std::size_t ff; (ff = text.find('\f', start)) != std::string::npos;
+       start = ff + 1) {
+    pages.push_back(TextLines(text.substr(start, ff - start) + "\n", '\n'));
   }
-  const std::string bytes = DetailedReport(SampleCase());
-  std::string pdf, err;
-  ASSERT_TRUE(PdfFromPrinterText(
-      bytes, {"HALVERO Financial Complete - SAMPLE", "HALVERO test", 0}, &pdf,
-      &err))
-      << err;
-  std::ofstream("r.pdf", std::ios::binary) << pdf;
+  return pages;
+}
 
-  const std::string info = RunTool({"pdfinfo", "r.pdf"}).output;
-  EXPECT_EQ(InfoField(info, "Title"), "HALVERO Financial Complete - SAMPLE");
-  EXPECT_EQ(InfoField(info, "Creator"), "HALVERO test");
-  EXPECT_EQ(InfoField(info, "CreationDate"), "Thu Jan  1 00:00:00 1970 UTC");
-  EXPECT_EQ(InfoField(info, "Page size"), "612 x 792 pts (letter)");
+// 12/13/2026 wherever the test runs: noon UTC is that day from UTC-11 to
+// UTC+11.
+constexpr std::time_t kPrinted = 1797163200;
+
+class PdfReportTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    if (!OnPath("pdfinfo") || !OnPath("pdftotext") || !OnPath("pdffonts")) {
+      GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdffonts) not "
+                      "installed";
+    }
+  }
+
+  // The PDF of `bytes` written to r.pdf.
+  void WritePdf(const std::string& bytes, const PdfInfo& info) {
+    std::string pdf, err;
+    ASSERT_TRUE(PdfFromPrinterText(bytes, info, &pdf, &err)) << err;
+    std::ofstream("r.pdf", std::ios::binary) << pdf;
+  }
+  std::string Text() const {
+    // Quiet: poppler's warnings would land among the lines.
+    return RunTool({"pdftotext", "-q", "-layout", "r.pdf", "-"}).output;
+  }
+  std::string Fonts() const { return RunTool({"pdffonts", "r.pdf"}).output; }
+};
+
+PdfInfo Info(const std::string& font_path = kReportFontPath) {
+  PdfInfo info;
+  info.title = "HALVERO Financial Complete - SAMPLE";
+  info.creator = "HALVERO test";
+  info.created = kPrinted;
+  info.case_name = "SAMPLE";
+  info.font_path = font_path;
+  return info;
+}
+
+TEST_F(PdfReportTest, PopplerReadsBackPagesTitleLinesAndFooters) {
+  const std::string bytes = DetailedReport(SampleCase());
+  PdfInfo info = Info();
+  info.created = 0;
+  WritePdf(bytes, info);
+
+  const std::string info_text = RunTool({"pdfinfo", "r.pdf"}).output;
+  EXPECT_EQ(InfoField(info_text, "Title"),
+            "HALVERO Financial Complete - SAMPLE");
+  EXPECT_EQ(InfoField(info_text, "Creator"), "HALVERO test");
+  EXPECT_EQ(InfoField(info_text, "CreationDate"),
+            "Thu Jan  1 00:00:00 1970 UTC");
+  EXPECT_EQ(InfoField(info_text, "Page size"), "612 x 792 pts (letter)");
   // No page of this report is full: each form feed ends one.
   const std::size_t pages = PrinterPages(bytes).size();
   EXPECT_EQ(pages, static_cast<std::size_t>(
                        std::count(bytes.begin(), bytes.end(), kFormFeed)));
-  EXPECT_EQ(InfoField(info, "Pages"), std::to_string(pages));
+  EXPECT_EQ(InfoField(info_text, "Pages"), std::to_string(pages));
 
-  const std::string text =
-      RunTool({"pdftotext", "-layout", "r.pdf", "-"}).output;
-  EXPECT_EQ(TextLines(text, '\n'), TextLines(bytes, '\n'));
+  // Every page ends in its footer, below the printer's lines.
+  std::vector<std::string> lines;
+  const auto text_pages = TextPages(Text());
+  ASSERT_EQ(text_pages.size(), pages);
+  for (std::size_t n = 0; n < pages; ++n) {
+    std::vector<std::string> page = text_pages[n];
+    ASSERT_FALSE(page.empty());
+    // The epoch is 12/31/1969 west of Greenwich.
+    EXPECT_THAT(page.back(),
+                ::testing::MatchesRegex(
+                    "SAMPLE printed (01/01/1970|12/31/1969) page " +
+                    std::to_string(n + 1) + " of " + std::to_string(pages)))
+        << "page " << n + 1;
+    page.pop_back();
+    lines.insert(lines.end(), page.begin(), page.end());
+  }
+  EXPECT_EQ(lines, TextLines(bytes, '\n'));
+}
+
+// Labels are code-page-437 bytes in the case.
+CaseFile CaseWithLabels(const std::vector<std::string>& labels) {
+  CaseFile c = SampleCase();
+  std::size_t next = 0;
+  for (int r = 1; r < kFinancialsRows && next < labels.size(); ++r) {
+    for (int line = 1; line < kDataLine && next < labels.size(); ++line) {
+      if (!c.financials_labels(r, line).empty()) {
+        c.financials_labels(r, line) = labels[next++];
+      }
+    }
+  }
+  EXPECT_EQ(next, labels.size()) << "too few WORK lines in SAMPLE";
+  return c;
+}
+
+TEST_F(PdfReportTest, LabelsBeyondAsciiShowInTheEmbeddedFont) {
+  // Code page 437 has no "ø": "Søn" is written with the "ö" it has.
+  const std::string bytes = DetailedReport(CaseWithLabels({
+      "M\x81ller & S\x94n",
+      "Caf\x82 Ni\xA4o, \x90vora",
+      "\xC9\xCD\xCD\xBB \xB0\xB1\xB2\xDB \xE0\xE1\xE3",
+  }));
+  WritePdf(bytes, Info());
+
+  const std::string text = Text();
+  for (const char* shown :
+       {"Müller & Sön", "Café Niño, Évora", "╔══╗ ░▒▓█ αßπ"}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_EQ(text.find('?'), std::string::npos);
+  // The whole text, line for line, as the terminal would show it.
+  std::vector<std::string> expected;
+  for (const std::string& line : TextLines(bytes, '\n')) {
+    expected.push_back(Cp437ToUtf8(line));
+  }
+  std::vector<std::string> lines;
+  for (auto page : TextPages(text)) {
+    lines.insert(lines.end(), page.begin(), page.end() - 1);
+  }
+  EXPECT_EQ(lines, expected);
+
+  const std::string fonts = Fonts();
+  EXPECT_THAT(fonts, ::testing::ContainsRegex(
+                         "DejaVuSansMono[^ ]* +CID TrueType +Identity-H +yes"))
+      << fonts;
+  EXPECT_EQ(fonts.find("Courier"), std::string::npos) << fonts;
+}
+
+TEST_F(PdfReportTest, WithoutTheFontCourierShowsAsciiAndQuestionMarks) {
+  const std::string bytes =
+      DetailedReport(CaseWithLabels({"M\x81ller & S\x94n"}));
+  WritePdf(bytes, Info((dir_ / "no-such-font.ttf").string()));
+
+  const std::string text = Text();
+  EXPECT_NE(text.find("M?ller & S?n"), std::string::npos) << text;
+  const auto pages = TextPages(text);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages.back().back(), "SAMPLE printed 12/13/2026 page " +
+                                     std::to_string(pages.size()) + " of " +
+                                     std::to_string(pages.size()));
+  const std::string fonts = Fonts();
+  EXPECT_THAT(fonts, ::testing::ContainsRegex("Courier +Type 1 +WinAnsi +no"))
+      << fonts;
+  EXPECT_EQ(fonts.find("DejaVu"), std::string::npos) << fonts;
+}
+
+TEST_F(PdfReportTest, AFontFileThatIsNoFontFallsBackToCourier) {
+  MakeFile("broken.ttf", "not a TrueType font");
+  WritePdf(SummaryReport(SampleCase()), Info((dir_ / "broken.ttf").string()));
+  EXPECT_THAT(Fonts(), ::testing::ContainsRegex("Courier +Type 1"));
+}
+
+TEST_F(PdfReportTest, FooterNamesTheCaseInItsOwnLetters) {
+  PdfInfo info = Info();
+  info.case_name = "Müller";
+  WritePdf(SummaryReport(SampleCase()), info);
+  const auto pages = TextPages(Text());
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].back(), "Müller printed 12/13/2026 page 1 of 1");
 }
 
 }  // namespace

@@ -5,22 +5,20 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
+#include <ctime>
 #include <string_view>
 
 #include "console/file_service.h"
 #include "console/pdf_report.h"
 #include "console/printer_text.h"
+#include "console/scoped_fd.h"
 
 namespace halvero {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string SystemWords(int err) { return std::strerror(err); }
 
@@ -40,35 +38,26 @@ class FileSink : public PrinterSink {
     switch (step_) {
       case kMakePdf: {
         std::string err;
-        PdfInfo info{job_.title, std::string("HALVERO ") + HALVERO_VERSION,
-                     std::time(nullptr)};
-        if (!PdfFromPrinterText(job_.bytes, info, &pdf_, &err)) {
+        if (!PdfFromPrinterText(job_.bytes, ReportPdfInfo(job_), &pdf_, &err)) {
           return {kPrinterOtherFailure, err};
         }
         break;
       }
-      case kWriteText: {
-        PrinterStatus s =
-            WriteTemporary(text_path_, UnixLineEnds(job_.bytes), &text_temp_);
-        if (!s.ok()) return s;
-        break;
-      }
-      case kWritePdf: {
-        PrinterStatus s = WriteTemporary(pdf_path_, pdf_, &pdf_temp_);
-        if (!s.ok()) return s;
-        break;
-      }
-      case kRenameText:
-        if (::rename(text_temp_.c_str(), text_path_.c_str()) != 0) {
+      case kWriteText:
+        if (!text_.Write(text_path_, UnixLineEnds(job_.bytes)).ok()) {
           return FileFailure(errno, text_path_);
         }
-        text_temp_.clear();
         break;
-      case kRenamePdf:
-        if (::rename(pdf_temp_.c_str(), pdf_path_.c_str()) != 0) {
+      case kWritePdf:
+        if (!pdf_file_.Write(pdf_path_, pdf_).ok()) {
           return FileFailure(errno, pdf_path_);
         }
-        pdf_temp_.clear();
+        break;
+      case kRenameText:
+        if (!text_.Commit().ok()) return FileFailure(errno, text_path_);
+        break;
+      case kRenamePdf:
+        if (!pdf_file_.Commit().ok()) return FileFailure(errno, pdf_path_);
         break;
       default:
         return {};
@@ -90,41 +79,14 @@ class FileSink : public PrinterSink {
  private:
   enum { kMakePdf, kWriteText, kWritePdf, kRenameText, kRenamePdf, kDone };
 
-  static PrinterStatus WriteTemporary(const std::string& final_path,
-                                      std::string_view bytes,
-                                      std::string* temp) {
-    if (!temp->empty()) ::unlink(temp->c_str());
-    const fs::path target(final_path);
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    std::string name =
-        (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return FileFailure(errno, final_path);
-    int err = 0;
-    if (::fchmod(fd, NewFileMode(final_path)) != 0 || !WriteAll(fd, bytes) ||
-        ::fsync(fd) != 0) {
-      err = errno;
-    }
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err != 0) {
-      ::unlink(name.c_str());
-      temp->clear();
-      return FileFailure(err, final_path);
-    }
-    *temp = name;
-    return {};
-  }
   void RemoveTemporaries() {
-    if (!text_temp_.empty()) ::unlink(text_temp_.c_str());
-    if (!pdf_temp_.empty()) ::unlink(pdf_temp_.c_str());
-    text_temp_.clear();
-    pdf_temp_.clear();
+    text_.Discard();
+    pdf_file_.Discard();
   }
 
   PrintJob job_;
   std::string text_path_, pdf_path_;
-  std::string text_temp_, pdf_temp_;
+  StagedFile text_, pdf_file_;
   std::string pdf_;
   int step_ = kMakePdf;
 };
@@ -142,25 +104,25 @@ class DeviceSink : public PrinterSink {
 
   PrinterStatus Step() override {
     if (done_) return {};
-    if (fd_ < 0) {
+    if (!fd_.valid()) {
       // A printer that goes away while we write must not end the program.
       ::signal(SIGPIPE, SIG_IGN);
-      fd_ = ::open(path_.c_str(),
-                   O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-      if (fd_ < 0) return DeviceFailure(errno, path_);
+      fd_ = ScopedFd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK |
+                                               O_NOCTTY | O_CLOEXEC));
+      if (!fd_.valid()) return DeviceFailure(errno, path_);
       last_progress_ = Clock::now();
     }
     if (sent_ < bytes_.size()) {
       const std::size_t chunk =
           std::min<std::size_t>(kChunk, bytes_.size() - sent_);
-      const ssize_t n = ::write(fd_, bytes_.data() + sent_, chunk);
+      const ssize_t n = ::write(fd_.get(), bytes_.data() + sent_, chunk);
       if (n > 0) {
         sent_ += static_cast<std::size_t>(n);
         last_progress_ = Clock::now();
       } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
         // Full for now: wait a little for it, then let the caller look at
         // the keyboard before the next step.
-        pollfd p{fd_, POLLOUT, 0};
+        pollfd p{fd_.get(), POLLOUT, 0};
         ::poll(&p, 1, kWaitSliceMs);
         if (Clock::now() - last_progress_ > kAnswerTime) {
           Close();
@@ -190,14 +152,11 @@ class DeviceSink : public PrinterSink {
   static constexpr int kWaitSliceMs = 100;
   static constexpr std::chrono::seconds kAnswerTime{15};
 
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
+  void Close() { fd_.Close(); }
 
   std::string path_;
   std::string bytes_;
-  int fd_ = -1;
+  ScopedFd fd_;
   std::size_t sent_ = 0;
   bool done_ = false;
   Clock::time_point last_progress_;
@@ -303,14 +262,14 @@ class CupsSink : public PrinterSink {
       case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
       case IPP_STATUS_ERROR_TIMEOUT:
       case IPP_STATUS_ERROR_BUSY:
-        s.failure = kPrinterTimeout;
+        s.code = kPrinterTimeout;
         break;
       case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
       case IPP_STATUS_ERROR_NOT_FOUND:
       case IPP_STATUS_ERROR_DEVICE:
       case IPP_STATUS_ERROR_TEMPORARY:
       case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
-        s.failure = kPrinterFault;
+        s.code = kPrinterFault;
         break;
       default:
         break;
@@ -343,6 +302,11 @@ class CupsSink : public PrinterSink {
 
 }  // namespace
 
+bool PrinterOffLine(int failure) {
+  return failure == kPrinterTimeout || failure == kPrinterFault ||
+         failure == kPrinterOutOfPaper;
+}
+
 PrinterStatus DeviceFailure(int err, const std::string& path) {
   PrinterStatus s{kPrinterOtherFailure, path + ": " + SystemWords(err)};
   switch (err) {
@@ -352,12 +316,12 @@ PrinterStatus DeviceFailure(int err, const std::string& path) {
     case EBUSY:
     case EPIPE:
     case ENOENT:
-      s.failure = kPrinterFault;
+      s.code = kPrinterFault;
       break;
     case EAGAIN:
     case ETIMEDOUT:
     case ECONNREFUSED:
-      s.failure = kPrinterTimeout;
+      s.code = kPrinterTimeout;
       break;
     default:
       break;
@@ -370,6 +334,15 @@ PrinterStatus FileFailure(int err, const std::string& path) {
     return {kPrinterOtherFailure, path + ": " + SystemWords(err)};
   }
   return DeviceFailure(err, path);
+}
+
+PdfInfo ReportPdfInfo(const PrintJob& job) {
+  PdfInfo info;
+  info.title = job.title;
+  info.creator = std::string("HALVERO ") + HALVERO_VERSION;
+  info.created = std::time(nullptr);
+  info.case_name = job.case_name;
+  return info;
 }
 
 std::unique_ptr<PrinterSink> MakePrinterSink(const std::string& destination,

@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "console/io_status.h"
+#include "console/pdf_report.h"
+
 namespace halvero {
 
 // Printer failure numbers: the printer did not answer in time, a device
@@ -18,17 +21,12 @@ constexpr int kPrinterFault = 25;
 constexpr int kPrinterOutOfPaper = 27;
 constexpr int kPrinterOtherFailure = 99;
 
-struct PrinterStatus {
-  int failure = 0;     // 0 when the step went well
-  std::string reason;  // the system's own words, for the user
+// The code is 0 when the step went well, else a printer failure number; the
+// message is the system's own words, for the user.
+using PrinterStatus = IoStatus<int>;
 
-  bool ok() const { return failure == 0; }
-  // Off line, busy, stopped, not there: the user can fix it and go on.
-  bool OffLine() const {
-    return failure == kPrinterTimeout || failure == kPrinterFault ||
-           failure == kPrinterOutOfPaper;
-  }
-};
+// Off line, busy, stopped, not there: the user can fix it and go on.
+bool PrinterOffLine(int failure);
 
 // A failed system call of a printer device: `path` names it in the reason.
 // ENXIO, ENODEV, EIO, EBUSY, EPIPE and a missing device are device faults;
@@ -43,7 +41,11 @@ struct PrintJob {
   std::string bytes;  // exactly what the line printer receives
   // Report files: the path without ".txt"/".pdf" ("/home/a/SMITH-summary").
   std::string file_base;
+  std::string case_name{};  // "SMITH"; "" for a case never saved
 };
+
+// What the PDF of a report says about itself, made now.
+PdfInfo ReportPdfInfo(const PrintJob& job);
 
 class PrinterSink {
  public:

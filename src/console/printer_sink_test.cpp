@@ -66,17 +66,17 @@ TEST_F(PrinterSinkTest, FailedFilesLeaveNothingBehind) {
   MakeDir("R.pdf");
   std::unique_ptr<PrinterSink> sink = MakePrinterSink("", Job(dir_ / "R"));
   PrinterStatus s = PrintWithoutRetry(*sink);
-  EXPECT_EQ(s.failure, kPrinterOtherFailure);
-  EXPECT_FALSE(s.OffLine());
-  EXPECT_NE(s.reason.find("R.pdf"), std::string::npos) << s.reason;
+  EXPECT_EQ(s.code, kPrinterOtherFailure);
+  EXPECT_FALSE(PrinterOffLine(s.code));
+  EXPECT_NE(s.message.find("R.pdf"), std::string::npos) << s.message;
   EXPECT_EQ(DirectoryNames(dir_), std::vector<std::string>{"R.pdf"});
 
   // A directory that is not there is not a printer to switch on.
   sink = MakePrinterSink("", Job(dir_ / "missing" / "R"));
   s = PrintWithoutRetry(*sink);
-  EXPECT_EQ(s.failure, kPrinterOtherFailure);
-  EXPECT_NE(s.reason.find("No such file or directory"), std::string::npos)
-      << s.reason;
+  EXPECT_EQ(s.code, kPrinterOtherFailure);
+  EXPECT_NE(s.message.find("No such file or directory"), std::string::npos)
+      << s.message;
 }
 
 TEST_F(PrinterSinkTest, FifoWithoutReaderIsOffLineAndGoesOnOnceReadFrom) {
@@ -85,10 +85,10 @@ TEST_F(PrinterSinkTest, FifoWithoutReaderIsOffLineAndGoesOnOnceReadFrom) {
   const PrintJob job = Job(dir_ / "unused");
   std::unique_ptr<PrinterSink> sink = MakePrinterSink(fifo, job);
   PrinterStatus s = sink->Step();
-  EXPECT_TRUE(s.OffLine()) << s.reason;
-  EXPECT_EQ(s.failure, kPrinterFault);
+  EXPECT_TRUE(PrinterOffLine(s.code)) << s.message;
+  EXPECT_EQ(s.code, kPrinterFault);
   // Still off line when tried again.
-  EXPECT_TRUE(sink->Step().OffLine());
+  EXPECT_TRUE(PrinterOffLine(sink->Step().code));
 
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
@@ -114,8 +114,8 @@ TEST_F(PrinterSinkTest, DeviceFailuresAreNumbered) {
   for (const Case& c : cases) {
     std::unique_ptr<PrinterSink> sink = MakePrinterSink(c.device, Job(dir_));
     PrinterStatus s = PrintWithoutRetry(*sink);
-    EXPECT_EQ(s.failure, c.failure) << c.device << ": " << s.reason;
-    EXPECT_EQ(s.reason.rfind(c.device + ": ", 0), 0u) << s.reason;
+    EXPECT_EQ(s.code, c.failure) << c.device << ": " << s.message;
+    EXPECT_EQ(s.message.rfind(c.device + ": ", 0), 0u) << s.message;
   }
   EXPECT_FALSE(fs::exists(dir_ / "no-such-lp"));
 }
@@ -139,8 +139,8 @@ TEST(PrinterFailureTest, ErrnoToFailureNumber) {
       {ENOSPC, kPrinterOtherFailure, kPrinterOtherFailure},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DeviceFailure(c.err, "x").failure, c.device) << c.err;
-    EXPECT_EQ(FileFailure(c.err, "x").failure, c.file) << c.err;
+    EXPECT_EQ(DeviceFailure(c.err, "x").code, c.device) << c.err;
+    EXPECT_EQ(FileFailure(c.err, "x").code, c.file) << c.err;
   }
 }
 

@@ -104,6 +104,19 @@ void RestoreTerminalModes() {
   tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
+bool EchoOff() {
+  if (!SaveTerminalModes()) return false;
+  struct termios quiet = g_saved_termios;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  quiet.c_lflag |= ICANON;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &quiet);
+  return true;
+}
+
+void EchoOn() {
+  if (g_have_termios) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_termios);
+}
+
 bool TerminalActive() { return g_active != 0; }
 void SetTerminalActive(bool active) { g_active = active ? 1 : 0; }
 

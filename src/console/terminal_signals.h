@@ -22,6 +22,13 @@ bool SaveTerminalModes();
 // Puts the saved modes back and drops pending input.
 void RestoreTerminalModes();
 
+// Echo off on standard input, lines still edited by the terminal, for a
+// prompt that must not show what is typed; the modes are saved first, so
+// that RestoreFromSignal gives them back too. False when standard input is
+// no terminal. EchoOn puts the saved modes back, keeping input typed ahead.
+bool EchoOff();
+void EchoOn();
+
 // Whether the terminal is taken over (set while curses runs).
 bool TerminalActive();
 void SetTerminalActive(bool active);

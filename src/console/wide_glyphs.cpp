@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "console/cp437.h"
-#include "console/utf8.h"
 
 namespace halvero {
 namespace {

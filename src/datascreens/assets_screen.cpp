@@ -6,15 +6,12 @@
 
 #include "console/colours.h"
 #include "console/cp437.h"
+#include "datascreens/data_screen.h"
 #include "model/money.h"
 #include "model/screen_geometry.h"
 
 namespace halvero {
 namespace {
-
-constexpr int kNetWorthScreenRow = kAssetsGrid.row_of_line(kNetWorthRow);
-constexpr int kLabelColumn = 3;
-constexpr int kDigits = 8;  // characters before the point
 
 constexpr int kGraphTop = 1;
 constexpr int kGraphBottom = 6;
@@ -26,39 +23,8 @@ constexpr int kMaxCells = 50;
 constexpr std::string_view kHeading =
     "   NET ASSETS/DEBITS DATA           Common                His             "
     "Hers  ";
-constexpr int kNetWorthWidth = 28;
 constexpr std::string_view kScaleMarks =
     "0%       20%       40%       60%       80%      100%";
-
-void StoreEntry(Shared& s) {
-  const int row = kAssetsGrid.line_at(s.screen_state(kCursorRow));
-  if (row < 1 || row >= kNetWorthRow) return;  // not an asset or debit row
-  const int column = s.screen_state(kDataColumn);
-  int owner = 0;
-  for (int o = kCommon; o <= kHersOwner; ++o) {
-    if (column == s.screen_state(kCursorColumns + o - 1)) {
-      owner = o;
-      break;
-    }
-  }
-  if (owner == 0) return;
-  const ParsedAmount typed = ParseAmount(&s.entry_text);
-  s.case_file.assets_table(row, owner, kDataLine) =
-      typed.integer_length > kDigits ? 0 : typed.amount;
-}
-
-void DrawAmounts(Console& con, int screen_row, const CaseFile& c, int row) {
-  for (int o = kCommon; o <= kHersOwner; ++o) {
-    con.Locate(screen_row, kAssetsGrid.columns[o - 1]);
-    con.WriteText(FormatUsing(kFmt16, c.assets_table(row, o, kDataLine)));
-  }
-}
-
-void DrawNetWorthRow(Console& con, const CaseFile& c) {
-  con.WriteAt(kNetWorthScreenRow, kLabelColumn, kWhite, kRed,
-              Fit(c.assets_labels(kNetWorthRow, kDataLine), kNetWorthWidth));
-  DrawAmounts(con, kNetWorthScreenRow, c, kNetWorthRow);
-}
 
 void DrawGridColumns(Console& con) {
   for (int col = 39; col <= kGraphRight; col += 10) {
@@ -125,12 +91,8 @@ void DrawBars(Console& con, const AssetsBars& bars) {
   con.SetColours(kNormalColours);
 }
 
-void FullRedraw(Shared& s) {
-  Console& con = s.console;
-  const CaseFile& c = s.case_file;
-  con.SetColours(kNormalColours);
-  con.ClearScreen();
-  DrawDataKeyBar(con, kWhite);
+// Everything above and below the rows: the graph, its legend, the heading.
+void DrawGraphAndHeading(Console& con, const CaseFile& c) {
   for (int r = 1; r <= 9; ++r) BlankRow(con, r, kWhite, kBlack);
   const AssetsBars bars = AssetsBarLengths(c);
   DrawFrameAndLegend(con);
@@ -139,26 +101,22 @@ void FullRedraw(Shared& s) {
   for (int r = 22; r <= 24; ++r) BlankRow(con, r, kWhite, kBlack);
   BlankRow(con, 9, kWhite, kRed);
   con.WriteAt(10, 1, kWhite, kRed, kHeading);
-  for (int r = 1; r < kNetWorthRow; ++r) {
-    const int screen_row = kAssetsGrid.row_of_line(r);
-    con.WriteAt(screen_row, kLabelColumn, kLightGrey, kBlue,
-                c.assets_labels(r, kDataLine));
-    DrawAmounts(con, screen_row, c, r);
-  }
-  BlankRow(con, kNetWorthScreenRow, kWhite, kRed);
-  DrawNetWorthRow(con, c);
-  con.SetColours(kNormalColours);
-  s.entry_text.clear();
-  s.menu_choice = 1;
 }
 
-void CommitAndRefresh(Shared& s) {
-  Console& con = s.console;
-  con.SetColours(kWhite, kBlack);
-  DrawBars(con, AssetsBarLengths(s.case_file));
-  DrawNetWorthRow(con, s.case_file);
-  con.SetColours(kNormalColours);
+void RedrawBars(Console& con, const CaseFile& c) {
+  DrawBars(con, AssetsBarLengths(c));
 }
+
+constexpr DataScreen kAssetsScreen{
+    .layout = kAssetsDataLayout,
+    .recompute = RecomputeAssets,
+    .key_bar_blank = kWhite,
+    .draw_before_rows = DrawGraphAndHeading,
+    .draw_after_rows = nullptr,
+    .draw_bars = RedrawBars,
+    .after_store = nullptr,
+    .resets_menu_choice = true,
+};
 
 }  // namespace
 
@@ -195,22 +153,6 @@ AssetsBars AssetsBarLengths(const CaseFile& c) {
   return bars;
 }
 
-void AssetsScreen(Shared& s) {
-  PointerHidden hidden(s.console);
-  const double status = s.screen_status;
-  s.screen_status = s.screen_state(kDataColumn);
-  if (s.case_file.Retrieving()) {
-    RecomputeAssets(s.case_file);
-    return;
-  }
-  if (status == kStatusDraw) {
-    RecomputeAssets(s.case_file);
-    FullRedraw(s);
-    return;
-  }
-  StoreEntry(s);
-  RecomputeAssets(s.case_file);
-  CommitAndRefresh(s);
-}
+void AssetsScreen(Shared& s) { RunDataScreen(s, kAssetsScreen); }
 
 }  // namespace halvero

@@ -6,17 +6,14 @@
 
 #include "console/colours.h"
 #include "console/cp437.h"
+#include "console/screen_kit.h"
 #include "datascreens/bar_graph.h"
+#include "datascreens/data_screen.h"
 #include "model/money.h"
 #include "model/screen_geometry.h"
 
 namespace halvero {
 namespace {
-
-constexpr int kTotalScreenRow = kChildrenGrid.row_of_line(kChildrenTotalRow);
-constexpr int kLabelColumn = 3;
-constexpr int kAnnualDigits = 7;  // characters before the point
-constexpr int kMonthlyDigits = 6;
 
 constexpr int kGraphTop = 13;       // frame's top line
 constexpr int kGraphBottom = 22;    // frame's bottom line
@@ -32,51 +29,7 @@ constexpr std::string_view kHeading =
 constexpr std::string_view kScaleMarks =
     "0        20        40        60        80       100";
 constexpr std::string_view kGraphTitle = "Costs Proportional to Each Other";
-constexpr int kLabelWidth = 39;
 constexpr int kGraphLabelWidth = 29;
-
-double& Amount(CaseFile& c, int row, int period) {
-  return c.children_table(row, period, kDataLine);
-}
-
-void StoreEntry(Shared& s) {
-  const int row = kChildrenGrid.line_at(s.screen_state(kCursorRow));
-  if (row < 1 || row >= kChildrenTotalRow) return;  // not an expense row
-  const int column = s.screen_state(kDataColumn);
-  const ParsedAmount typed = ParseAmount(&s.entry_text);
-  double& annual = Amount(s.case_file, row, kAnnual);
-  double& monthly = Amount(s.case_file, row, kMonthly);
-  if (column == s.screen_state(kCursorColumns)) {
-    if (typed.integer_length > kAnnualDigits) {
-      annual = monthly = 0;
-    } else {
-      annual = typed.amount;
-      monthly = MonthlyFromAnnual(annual);
-    }
-  } else if (column == s.screen_state(kCursorColumns + 1)) {
-    if (typed.integer_length > kMonthlyDigits) {
-      annual = monthly = 0;
-    } else {
-      monthly = typed.amount;
-      annual = AnnualFromMonthly(monthly);
-    }
-  }
-}
-
-void DrawRowAmounts(Console& con, int screen_row, const CaseFile& c, int row) {
-  con.Locate(screen_row, kChildrenGrid.columns[0]);
-  con.WriteText(FormatUsing(kFmt14, c.children_table(row, kAnnual, kDataLine)));
-  con.Locate(screen_row, kChildrenGrid.columns[1]);
-  con.WriteText(
-      FormatUsing(kFmt14, c.children_table(row, kMonthly, kDataLine)));
-}
-
-void DrawTotalRow(Console& con, const CaseFile& c) {
-  con.WriteAt(
-      kTotalScreenRow, kLabelColumn, kWhite, kRed,
-      Fit(c.children_labels(kChildrenTotalRow, kDataLine), kLabelWidth));
-  DrawRowAmounts(con, kTotalScreenRow, c, kChildrenTotalRow);
-}
 
 void DrawFrame(Console& con) {
   con.SetColours(kWhite, kBlack);
@@ -126,22 +79,12 @@ void DrawBars(Console& con, const ChildrenBars& bars) {
   }
 }
 
-void FullRedraw(Shared& s) {
-  Console& con = s.console;
-  const CaseFile& c = s.case_file;
-  con.SetColours(kNormalColours);
-  con.ClearScreen();
-  DrawDataKeyBar(con, kBlack);
+void DrawHeading(Console& con, const CaseFile&) {
   BlankRow(con, 2, kWhite, kRed);
   con.WriteAt(3, 1, kWhite, kRed, kHeading);
-  for (int r = 1; r < kChildrenTotalRow; ++r) {
-    const int screen_row = kChildrenGrid.row_of_line(r);
-    con.WriteAt(screen_row, kLabelColumn, kLightGrey, kBlue,
-                Fit(c.children_labels(r, kDataLine), kLabelWidth));
-    DrawRowAmounts(con, screen_row, c, r);
-  }
-  BlankRow(con, kTotalScreenRow, kWhite, kRed);
-  DrawTotalRow(con, c);
+}
+
+void DrawGraph(Console& con, const CaseFile& c) {
   BlankRow(con, 1, kWhite, kBlack);
   for (int r = kGraphTop; r <= 24; ++r) BlankRow(con, r, kWhite, kBlack);
   for (int r = 1; r < kChildrenTotalRow; ++r) {
@@ -151,17 +94,22 @@ void FullRedraw(Shared& s) {
   const ChildrenBars bars = ChildrenBarLengths(c);
   DrawFrame(con);
   DrawBars(con, bars);
-  con.SetColours(kNormalColours);
-  s.entry_text.clear();
 }
 
-void CommitAndRefresh(Shared& s) {
-  Console& con = s.console;
-  con.SetColours(kWhite, kBlack);
-  DrawBars(con, ChildrenBarLengths(s.case_file));
-  DrawTotalRow(con, s.case_file);
-  con.SetColours(kNormalColours);
+void RedrawBars(Console& con, const CaseFile& c) {
+  DrawBars(con, ChildrenBarLengths(c));
 }
+
+constexpr DataScreen kChildrenScreen{
+    .layout = kChildrenDataLayout,
+    .recompute = RecomputeChildren,
+    .key_bar_blank = kBlack,
+    .draw_before_rows = DrawHeading,
+    .draw_after_rows = DrawGraph,
+    .draw_bars = RedrawBars,
+    .after_store = nullptr,
+    .resets_menu_choice = false,
+};
 
 }  // namespace
 
@@ -184,22 +132,6 @@ ChildrenBars ChildrenBarLengths(const CaseFile& c) {
   return bars;
 }
 
-void ChildrenScreen(Shared& s) {
-  PointerHidden hidden(s.console);
-  const double status = s.screen_status;
-  s.screen_status = s.screen_state(kDataColumn);
-  if (s.case_file.Retrieving()) {
-    RecomputeChildren(s.case_file);
-    return;
-  }
-  if (status == kStatusDraw) {
-    RecomputeChildren(s.case_file);
-    FullRedraw(s);
-    return;
-  }
-  StoreEntry(s);
-  RecomputeChildren(s.case_file);
-  CommitAndRefresh(s);
-}
+void ChildrenScreen(Shared& s) { RunDataScreen(s, kChildrenScreen); }
 
 }  // namespace halvero

@@ -7,16 +7,12 @@
 
 #include "console/colours.h"
 #include "console/cp437.h"
+#include "datascreens/data_screen.h"
 #include "model/money.h"
 #include "model/screen_geometry.h"
 
 namespace halvero {
 namespace {
-
-constexpr int kBalanceScreenRow = kFinancialsGrid.row_of_line(kBalanceRow);
-constexpr int kLabelColumn = 2;
-constexpr int kAnnualDigits = 8;  // characters before the point
-constexpr int kMonthlyDigits = 7;
 
 constexpr int kGraphRow = 1;
 constexpr int kBreakColumn = 55;  // HIS grows left of it, HERS right
@@ -28,55 +24,12 @@ constexpr std::string_view kPartyHeading =
 constexpr std::string_view kColumnHeading =
     "    FINANCIAL DATA             Annual       Monthly        Annual       "
     "Monthly ";
-constexpr int kBalanceWidth = 28;
 
-void StoreEntry(Shared& s) {
-  const int row = kFinancialsGrid.line_at(s.screen_state(kCursorRow));
-  if (row < 1 || row >= kBalanceRow) return;  // not an income/expense row
-  const int column = s.screen_state(kDataColumn);
-  int cell = -1;  // 0-3: HIS Annual, HIS Monthly, HERS Annual, HERS Monthly
-  for (int i = 0; i < 4; ++i) {
-    if (column == s.screen_state(kCursorColumns + i)) {
-      cell = i;
-      break;
-    }
-  }
-  if (cell < 0) return;
-  const int party = cell < 2 ? kHis : kHers;
-  const bool annual_typed = cell % 2 == 0;
-  const ParsedAmount typed = ParseAmount(&s.entry_text);
-  double& annual = s.case_file.financials_table(row, party, kAnnual, kDataLine);
-  double& monthly =
-      s.case_file.financials_table(row, party, kMonthly, kDataLine);
-  const int limit = annual_typed ? kAnnualDigits : kMonthlyDigits;
-  if (typed.integer_length > limit) {
-    annual = monthly = 0;
-  } else if (annual_typed) {
-    annual = typed.amount;
-    monthly = MonthlyFromAnnual(annual);
-  } else {
-    monthly = typed.amount;
-    annual = AnnualFromMonthly(monthly);
-  }
+// What one party receives the other pays.
+void MirrorAfterStore(CaseFile& c, int row, int index) {
   if (row == kAlimonyRow || row == kChildSupportRow) {
-    MirrorTransfer(s.case_file, row, party);
+    MirrorTransfer(c, row, index < 2 ? kHis : kHers);
   }
-}
-
-void DrawAmounts(Console& con, int screen_row, const CaseFile& c, int row) {
-  for (int i = 0; i < 4; ++i) {
-    const int party = i < 2 ? kHis : kHers;
-    const int period = i % 2 == 0 ? kAnnual : kMonthly;
-    con.Locate(screen_row, kFinancialsGrid.columns[i]);
-    con.WriteText(
-        FormatUsing(kFmt14, c.financials_table(row, party, period, kDataLine)));
-  }
-}
-
-void DrawBalanceRow(Console& con, const CaseFile& c) {
-  con.WriteAt(kBalanceScreenRow, kLabelColumn, kWhite, kRed,
-              Fit(c.financials_labels(kBalanceRow, kDataLine), kBalanceWidth));
-  DrawAmounts(con, kBalanceScreenRow, c, kBalanceRow);
 }
 
 void DrawFrameAndLegend(Console& con) {
@@ -109,37 +62,32 @@ void DrawBars(Console& con, const FinancialsBars& bars) {
                his.short_colour);
 }
 
-void FullRedraw(Shared& s) {
-  Console& con = s.console;
-  const CaseFile& c = s.case_file;
-  con.SetColours(kNormalColours);
-  con.ClearScreen();
-  DrawDataKeyBar(con, kWhite);
+void DrawHeadings(Console& con, const CaseFile&) {
   for (int r = 20; r <= 24; ++r) BlankRow(con, r, kLightGrey, kBlue);
   con.WriteAt(2, 1, kWhite, kRed, kPartyHeading);
   con.WriteAt(3, 1, kWhite, kRed, kColumnHeading);
-  for (int r = 1; r < kBalanceRow; ++r) {
-    const int screen_row = kFinancialsGrid.row_of_line(r);
-    con.WriteAt(screen_row, kLabelColumn, kLightGrey, kBlue,
-                c.financials_labels(r, kDataLine));
-    DrawAmounts(con, screen_row, c, r);
-  }
-  BlankRow(con, kBalanceScreenRow, kWhite, kRed);
-  DrawBalanceRow(con, c);
+}
+
+void DrawGraph(Console& con, const CaseFile& c) {
   const FinancialsBars bars = FinancialsBarLengths(c);
   DrawFrameAndLegend(con);
   DrawBars(con, bars);
-  con.SetColours(kNormalColours);
-  s.entry_text.clear();
-  s.menu_choice = 1;
 }
 
-void CommitAndRefresh(Shared& s) {
-  Console& con = s.console;
-  DrawBars(con, FinancialsBarLengths(s.case_file));
-  DrawBalanceRow(con, s.case_file);
-  con.SetColours(kNormalColours);
+void RedrawBars(Console& con, const CaseFile& c) {
+  DrawBars(con, FinancialsBarLengths(c));
 }
+
+constexpr DataScreen kFinancialsScreen{
+    .layout = kFinancialsDataLayout,
+    .recompute = RecomputeFinancials,
+    .key_bar_blank = kWhite,
+    .draw_before_rows = DrawHeadings,
+    .draw_after_rows = DrawGraph,
+    .draw_bars = RedrawBars,
+    .after_store = MirrorAfterStore,
+    .resets_menu_choice = true,
+};
 
 }  // namespace
 
@@ -171,22 +119,6 @@ FinancialsBars FinancialsBarLengths(const CaseFile& c) {
   return bars;
 }
 
-void FinancialsScreen(Shared& s) {
-  PointerHidden hidden(s.console);
-  const double status = s.screen_status;
-  s.screen_status = s.screen_state(kDataColumn);
-  if (s.case_file.Retrieving()) {
-    RecomputeFinancials(s.case_file);
-    return;
-  }
-  if (status == kStatusDraw) {
-    RecomputeFinancials(s.case_file);
-    FullRedraw(s);
-    return;
-  }
-  StoreEntry(s);
-  RecomputeFinancials(s.case_file);
-  CommitAndRefresh(s);
-}
+void FinancialsScreen(Shared& s) { RunDataScreen(s, kFinancialsScreen); }
 
 }  // namespace halvero

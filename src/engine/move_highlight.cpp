@@ -1,10 +1,12 @@
 #include "engine/move_highlight.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "console/colours.h"
 #include "console/screen_kit.h"
+#include "model/cell_layouts.h"
 #include "model/money.h"
 #include "model/screen_geometry.h"
 #include "workscreens/tax_estimate.h"
@@ -12,12 +14,8 @@
 namespace halvero {
 namespace {
 
-constexpr int kChildrenLabelWidth = 28;
-constexpr int kAssetsLabelWidth = 28;
-constexpr int kFinancialsLabelWidth = 23;
-
 constexpr ColourPair kNormal = kNormalColours;
-constexpr ColourPair kHigh{kBlue, kLightGrey};
+constexpr ColourPair kHigh = kHighlightColours;
 
 // Which of the grid's cursor columns `column` is (0 for C1), or -1.
 int ColumnIndex(const ScreenState& st, int column, int count) {
@@ -36,135 +34,73 @@ void PutAmount(Shared& s, int row, int column, ColourPair c,
   Put(s, row, column, c, FormatUsing(format, amount));
 }
 
-// ---- DATA screens ----
+// Amount column `k` of a grid whose first amount column is cursor column
+// `first_slot`, printed through `picture` on `row`.
+void PutField(Shared& s, int row, int first_slot,
+              std::span<const AmountColumn> columns, int k,
+              std::string_view picture, ColourPair c, double amount) {
+  const int cursor = s.screen_state(first_slot + k);
+  PutAmount(s, row, FieldColumn(cursor, columns[k], picture), c, picture,
+            amount);
+}
 
-void ChildrenCell(Shared& s, int row, int column, bool current) {
-  const ScreenState& st = s.screen_state;
-  const int r = kChildrenGrid.line_at(row);
-  const int index = ColumnIndex(st, column, 2);
-  if (r < 1 || r >= kChildrenTotalRow || index < 0) return;
-  const ChildrenTable& t = s.case_file.children_table;
-  const double amount = t(r, index + 1, kDataLine);
-  if (!current) {
-    PutAmount(s, row, column, kNormal, kFmt14, amount);
-    return;
+// The amount cell `k` of table row `r`, `line`, with its row where the
+// layout says so: the cell the cursor left in the normal colours, the one it
+// is on highlighted.
+void AmountCell(Shared& s, int row, int first_slot,
+                std::span<const AmountColumn> columns, RowReprint reprint,
+                CellAccess cell, int r, int line, int k, bool current) {
+  CaseFile& c = s.case_file;
+  if (current ? reprint.when_current : reprint.when_left) {
+    for (int j = 0; j < static_cast<int>(columns.size()); ++j) {
+      PutField(s, row, first_slot, columns, j, columns[j].reprinted, kNormal,
+               cell(c, r, j, line));
+    }
+  } else if (!current) {
+    PutField(s, row, first_slot, columns, k, columns[k].reprinted, kNormal,
+             cell(c, r, k, line));
   }
-  PutAmount(s, row, st(kCursorColumns), kNormal, kFmt14,
-            t(r, kAnnual, kDataLine));
-  PutAmount(s, row, st(kCursorColumns + 1), kNormal, kFmt14,
-            t(r, kMonthly, kDataLine));
-  // A 13-character bar inside the 14-character field.
-  PutAmount(s, row, column + 1, kHigh, kFmt13, amount);
-}
-
-void AssetsCell(Shared& s, int row, int column, bool current) {
-  const int r = kAssetsGrid.line_at(row);
-  const int index = ColumnIndex(s.screen_state, column, 3);
-  if (r < 1 || r >= kNetWorthRow || index < 0) return;
-  PutAmount(s, row, column, current ? kHigh : kNormal, kFmt16,
-            s.case_file.assets_table(r, index + 1, kDataLine));
-}
-
-// The four amounts of a financials row (DATA line 21 or a WORK line) at the
-// four columns from `first_slot` on.
-void FinancialsRow(Shared& s, int row, int table_row, int line,
-                   int first_slot) {
-  const FinancialsTable& t = s.case_file.financials_table;
-  for (int k = 0; k < 4; ++k) {
-    PutAmount(s, row, s.screen_state(first_slot + k), kNormal, kFmt14,
-              t(table_row, k / 2 + 1, k % 2 + 1, line));
-  }
-}
-
-void FinancialsCell(Shared& s, int row, int column, bool current) {
-  const int r = kFinancialsGrid.line_at(row);
-  const int index = ColumnIndex(s.screen_state, column, 4);
-  if (r < 1 || r >= kBalanceRow || index < 0) return;
-  // Alimony and Child Support mirror into the other party: the whole row.
-  FinancialsRow(s, row, r, kDataLine, kCursorColumns);
   if (current) {
-    PutAmount(s, row, column, kHigh, kFmt14,
-              s.case_file.financials_table(r, index / 2 + 1, index % 2 + 1,
-                                           kDataLine));
+    PutField(s, row, first_slot, columns, k, columns[k].highlighted, kHigh,
+             cell(c, r, k, line));
   }
 }
+
+// ---- DATA screens ----
 
 void DataCell(Shared& s, int row, int column, bool current) {
   const ScreenState& st = s.screen_state;
+  const DataScreenLayout* layout = DataLayoutFor(st(kScreen));
+  if (layout == nullptr) return;
   // Right after a WORK screen the previous column may still be the WORK
   // label column.
   if (!current && column == 1) column = st(kCursorColumns);
-  switch (st(kScreen)) {
-    case kScreenChildren:
-      ChildrenCell(s, row, column, current);
-      break;
-    case kScreenAssets:
-      AssetsCell(s, row, column, current);
-      break;
-    case kScreenFinancials:
-      FinancialsCell(s, row, column, current);
-      break;
-    default:
-      break;
-  }
+  const std::span<const AmountColumn> columns = layout->amounts();
+  const int r = layout->grid.line_at(row);
+  const int k = ColumnIndex(st, column, static_cast<int>(columns.size()));
+  if (r < 1 || r >= layout->total_row || k < 0) return;
+  AmountCell(s, row, kCursorColumns, columns, layout->reprint, layout->cell, r,
+             kDataLine, k, current);
 }
 
-// ---- itemizing WORK screens ----
+// ---- itemizing WORK screens: the label in C1, the amounts from C2 ----
 
-void ChildrenWorkCell(Shared& s, int r, int row, int column, bool current) {
+void ItemizingCell(Shared& s, const ItemizingLayout& layout, int row,
+                   int column, bool current) {
   const ScreenState& st = s.screen_state;
+  const int r = layout.data_grid.line_at(st(kSavedDataRow));
   const int line = WorkLineAt(row);
-  const int index = ColumnIndex(st, column, 3);
-  if (r < 1 || r >= kChildrenTotalRow || line < 1 || line > kWorkLines ||
+  const int index = ColumnIndex(st, column, layout.column_count + 1);
+  if (r < 1 || r > layout.last_data_row || line < 1 || line > kWorkLines ||
       index < 0)
     return;
   if (index == 0) {
-    Put(s, row, 3, current ? kHigh : kNormal,
-        Fit(s.case_file.children_labels(r, line), kChildrenLabelWidth));
+    Put(s, row, layout.label_column, current ? kHigh : kNormal,
+        Fit(layout.label(s.case_file, r, line), layout.label_width));
     return;
   }
-  const ChildrenTable& t = s.case_file.children_table;
-  const int annual_column = st(kCursorColumns + 1);
-  const int monthly_column = st(kCursorColumns + 2) - 2;
-  PutAmount(s, row, annual_column, kNormal, kFmt12, t(r, kAnnual, line));
-  PutAmount(s, row, monthly_column, kNormal, kFmt12, t(r, kMonthly, line));
-  if (current) {
-    PutAmount(s, row, index == 1 ? annual_column : monthly_column, kHigh,
-              kFmt12, t(r, index, line));
-  }
-}
-
-void AssetsWorkCell(Shared& s, int r, int row, int column, bool current) {
-  const int line = WorkLineAt(row);
-  const int index = ColumnIndex(s.screen_state, column, 4);
-  if (r < 1 || r >= kNetWorthRow || line < 1 || line > kWorkLines || index < 0)
-    return;
-  const ColourPair c = current ? kHigh : kNormal;
-  if (index == 0) {
-    Put(s, row, 2, c,
-        Fit(s.case_file.assets_labels(r, line), kAssetsLabelWidth));
-    return;
-  }
-  PutAmount(s, row, column, c, kFmt14,
-            s.case_file.assets_table(r, index, line));
-}
-
-void FinancialsWorkCell(Shared& s, int r, int row, int column, bool current) {
-  const int line = WorkLineAt(row);
-  const int index = ColumnIndex(s.screen_state, column, 5);
-  if (r < 1 || r >= kBalanceRow || line < 1 || line > kWorkLines || index < 0)
-    return;
-  if (index == 0) {
-    Put(s, row, 2, current ? kHigh : kNormal,
-        Fit(s.case_file.financials_labels(r, line), kFinancialsLabelWidth));
-    return;
-  }
-  FinancialsRow(s, row, r, line, kCursorColumns + 1);
-  if (current) {
-    const int k = index - 1;
-    PutAmount(s, row, column, kHigh, kFmt14,
-              s.case_file.financials_table(r, k / 2 + 1, k % 2 + 1, line));
-  }
+  AmountCell(s, row, kCursorColumns + 1, layout.amounts(), layout.reprint,
+             layout.cell, r, line, index - 1, current);
 }
 
 // ---- deduction and tax-table WORK screens ----
@@ -198,7 +134,7 @@ void TaxTableCell(Shared& s, int row, int column, bool current) {
   if (index < 0 || table_row == 0) return;
   const TaxRateTable& t = s.case_file.tax_rate_table;
   const ColourPair c = current ? kHigh : kNormal;
-  if (table_row % 5 == 0) {
+  if (IsPerDependantRow(table_row)) {
     // The deduction per dependant is one amount, whatever the column.
     PutAmount(s, row, st(kCursorColumns + 1) + 1, c, kFmt10, t(table_row, 2));
     return;
@@ -212,20 +148,12 @@ void TaxTableCell(Shared& s, int row, int column, bool current) {
 }
 
 void WorkCell(Shared& s, int row, int column, bool current) {
-  const ScreenState& st = s.screen_state;
-  const int data_row = st(kSavedDataRow);
-  switch (st(kWorkCode)) {
-    case kWorkChildren:
-      ChildrenWorkCell(s, kChildrenGrid.line_at(data_row), row, column,
-                       current);
-      break;
-    case kWorkAssets:
-      AssetsWorkCell(s, kAssetsGrid.line_at(data_row), row, column, current);
-      break;
-    case kWorkFinancials:
-      FinancialsWorkCell(s, kFinancialsGrid.line_at(data_row), row, column,
-                         current);
-      break;
+  const int work_code = s.screen_state(kWorkCode);
+  if (const ItemizingLayout* layout = ItemizingLayoutFor(work_code)) {
+    ItemizingCell(s, *layout, row, column, current);
+    return;
+  }
+  switch (work_code) {
     case kWorkDeduction:
       DeductionCell(s, row, column, current);
       break;

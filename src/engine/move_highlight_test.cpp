@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/screen_test_support.h"
 #include "console/script_terminal.h"
+#include "datascreens/assets_screen.h"
+#include "datascreens/children_screen.h"
+#include "datascreens/financials_screen.h"
+#include "model/cell_layouts.h"
 #include "model/screen_geometry.h"
+#include "workscreens/assets_work_screen.h"
+#include "workscreens/children_work_screen.h"
+#include "workscreens/financials_work_screen.h"
 
 namespace halvero {
 namespace {
@@ -131,6 +139,84 @@ TEST_F(MoveHighlightTest, AssetsAndFinancialsWorkCells) {
   EXPECT_EQ(ColourCells(con.screen(), 22, 24, 42), Painted(7, 1, 42));
   EXPECT_EQ(Text(22, 66, 14), "          5.00");
   EXPECT_EQ(ColourCells(con.screen(), 22, 66, 14), Painted(1, 7, 14));
+}
+
+// The screen routine and the highlight print each cell from one
+// description: the cursor cell shows the characters the routine drew, only
+// in other colours, its bar ends where the drawn amount ends, and a cell the
+// cursor has left looks exactly as drawn again.
+TEST_F(MoveHighlightTest, CellsShowWhatTheScreenRoutineDrew) {
+  struct Case {
+    const char* name;
+    int screen;
+    int work;
+    int data_row;  // the DATA cell's screen row behind a WORK screen
+    void (*routine)(Shared&);
+    int row;  // the cursor row tried
+  };
+  const Case cases[] = {
+      {"children", kScreenChildren, kWorkNone, 0, ChildrenScreen, 5},
+      {"assets", kScreenAssets, kWorkNone, 0, AssetsScreen, 12},
+      {"financials", kScreenFinancials, kWorkNone, 0, FinancialsScreen, 7},
+      {"children WORK", kScreenChildren, kWorkChildren, 6, ChildrenWorkScreen,
+       4},
+      {"assets WORK", kScreenAssets, kWorkAssets, 21, AssetsWorkScreen, 22},
+      {"financials WORK", kScreenFinancials, kWorkFinancials, 4,
+       FinancialsWorkScreen, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Grid(k.screen, k.work, k.data_row);
+    s.screen_state(kDataRow) = k.data_row;
+    CaseFile& c = s.case_file;
+    if (k.work == kWorkNone) {
+      const DataScreenLayout& layout = *DataLayoutFor(k.screen);
+      for (int j = 0; j < layout.column_count; ++j) {
+        layout.cell(c, layout.grid.line_at(k.row), j, kDataLine) =
+            -1234.5 * (j + 1);
+      }
+    } else {
+      const ItemizingLayout& layout = *ItemizingLayoutFor(k.work);
+      const int r = layout.data_grid.line_at(k.data_row);
+      layout.label(c, r, WorkLineAt(k.row)) = "Rent";
+      for (int j = 0; j < layout.column_count; ++j) {
+        layout.cell(c, r, j, WorkLineAt(k.row)) = 1234.5 * (j + 1);
+      }
+    }
+    s.screen_status = kStatusDraw;
+    k.routine(s);
+    const std::string text = con.screen().RowBytes(k.row);
+    const std::string colours = ColourCells(con.screen(), k.row, 1, 80);
+    const GridGeometry grid = GridFor(k.screen, k.work);
+    for (int i = 0; i < 8 && (i == 0 || grid.columns[i] != grid.columns[i - 1]);
+         ++i) {
+      const int column = grid.columns[i];
+      SCOPED_TRACE(column);
+      Move(k.row, column, k.row, column);
+      EXPECT_EQ(con.screen().RowBytes(k.row), text);
+      std::size_t first = 80;
+      std::size_t last = 0;
+      for (std::size_t x = 0; x < 80; ++x) {
+        if (con.screen().at(k.row, static_cast<int>(x) + 1).bg != kLightGrey) {
+          continue;
+        }
+        first = std::min(first, x);
+        last = x;
+      }
+      ASSERT_LT(first, 80u);
+      EXPECT_EQ(ColourCells(con.screen(), k.row, static_cast<int>(first) + 1,
+                            static_cast<int>(last - first + 1)),
+                Painted(kBlue, kLightGrey, static_cast<int>(last - first + 1)));
+      if (column != 1) {
+        // An amount's bar ends with its last digit.
+        EXPECT_EQ(text[last], '0');
+        EXPECT_TRUE(last == 79 || text[last + 1] == ' ');
+      }
+      Move(k.row, column, k.row + 1, column);
+      EXPECT_EQ(con.screen().RowBytes(k.row), text);
+      EXPECT_EQ(ColourCells(con.screen(), k.row, 1, 80), colours);
+    }
+  }
 }
 
 TEST_F(MoveHighlightTest, DeductionTaxYearAndLines) {

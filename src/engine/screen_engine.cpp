@@ -9,6 +9,7 @@
 #include "datascreens/financials_screen.h"
 #include "engine/move_highlight.h"
 #include "files/file_box.h"
+#include "widgets/waits.h"
 #include "workscreens/assets_work_screen.h"
 #include "workscreens/children_work_screen.h"
 #include "workscreens/deduction_work_screen.h"
@@ -437,32 +438,22 @@ void ScreenEngine(Shared& s) {
   EngineRun run(s);
   run.Start();
   for (;;) {
-    int left = 0;
-    int right = 0;
-    int x = 0;
-    int y = 0;
-    std::string key;
-    for (;;) {
-      con.MouseStatus(left, right, x, y);
-      if (left != 0 || right != 0) break;
-      key = con.ReadKey();
+    const UserInput in = WaitForKeyOrPress(con, kBothButtons, [&] {
       if (s.menu_choice == kMenuRedraw) run.FirstDisplay();
-      if (!key.empty()) break;
-    }
-    if (left != 0 || right != 0) {
+    });
+    if (in.key.empty()) {
       // A held button acts once, when it is released.
-      const bool was_left = left != 0;
-      while (left != 0 || right != 0) con.MouseStatus(left, right, x, y);
-      if (was_left) {
-        run.HandleClick(x, y);
+      const UserInput up = WaitForRelease(con, kBothButtons);
+      if ((in.down & kLeftButton) != 0) {
+        run.HandleClick(up.x, up.y);
         continue;
       }
       if (!run.HandleKey(kScanPgDn, "")) return;
       continue;
     }
-    const int number = KeyNumber(key);
+    const int number = KeyNumber(in.key);
     if (number == kKeyTab) continue;
-    if (!run.HandleKey(number, key)) return;
+    if (!run.HandleKey(number, in.key)) return;
   }
 }
 

@@ -60,13 +60,6 @@ void PutLabel(std::string* dst, const std::string& label) {
   dst->append(field);
 }
 
-// A count as written: a whole number 0-20, whatever the table held.
-int WrittenCount(float count) {
-  if (!(count > 0)) return 0;  // also NaN
-  if (count >= kWorkLines) return kWorkLines;
-  return static_cast<int>(count);
-}
-
 // ---- reading: a cursor over the bytes that refuses to run past the end ----
 
 class Reader {
@@ -269,7 +262,7 @@ std::string WriteCaseFile(std::string_view codeword, const CaseFile& c) {
   PutReal4(&out, 0);  // reserved
 
   for (int r = 1; r <= kChildrenFileRows; ++r) {
-    const int count = WrittenCount(c.children_work_lines(r));
+    const int count = WorkLineCount(c.children_work_lines(r));
     PutReal4(&out, static_cast<float>(count));
     for (int line = 1; line <= count; ++line) {
       PutLabel(&out, c.children_labels(r, line));
@@ -278,7 +271,7 @@ std::string WriteCaseFile(std::string_view codeword, const CaseFile& c) {
     PutReal8(&out, c.children_table(r, kMonthly, kDataLine));
   }
   for (int r = 1; r <= kAssetsFileRows; ++r) {
-    const int count = WrittenCount(c.assets_work_lines(r));
+    const int count = WorkLineCount(c.assets_work_lines(r));
     PutReal4(&out, static_cast<float>(count));
     for (int line = 1; line <= count; ++line) {
       PutLabel(&out, c.assets_labels(r, line));
@@ -291,7 +284,7 @@ std::string WriteCaseFile(std::string_view codeword, const CaseFile& c) {
     }
   }
   for (int r = 1; r <= kFinancialsFileRows; ++r) {
-    const int count = WrittenCount(c.financials_work_lines(r));
+    const int count = WorkLineCount(c.financials_work_lines(r));
     PutReal4(&out, static_cast<float>(count));
     for (int line = 1; line <= count; ++line) {
       PutLabel(&out, c.financials_labels(r, line));

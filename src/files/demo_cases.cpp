@@ -5,6 +5,7 @@
 
 #include "console/file_service.h"
 #include "files/case_file_io.h"
+#include "model/retrieved_case.h"
 
 namespace halvero {
 namespace {
@@ -183,10 +184,7 @@ class Builder {
         }
       }
     }
-    RecomputeChildren(c);
-    RecomputeAssets(c);
-    RecomputeFinancials(c);
-    c.TablesLoadedFlag() = 1;
+    RebuildRetrievedCase(c);
     ComputeWorkLineCounts(c);
   }
 
@@ -269,8 +267,9 @@ bool ParseDemoCases(std::string_view text, std::vector<DemoCase>* cases,
 bool WriteDemoCaseFiles(const std::string& data_dir, std::string* err) {
   const std::string source = data_dir + "/demo_cases.txt";
   std::string text;
-  if (ReadWholeFile(source, 1 << 20, &text) != FileError::kNone) {
-    *err = source + ": cannot be read";
+  const FileStatus read = ReadWholeFile(source, 1 << 20, &text);
+  if (!read.ok()) {
+    *err = source + ": " + read.message;
     return false;
   }
   std::vector<DemoCase> cases;
@@ -280,9 +279,10 @@ bool WriteDemoCaseFiles(const std::string& data_dir, std::string* err) {
   }
   for (const DemoCase& d : cases) {
     const std::string name = data_dir + "/" + d.file_name;
-    if (WriteFileSafely(name, WriteCaseFile(d.codeword, d.case_file)) !=
-        FileError::kNone) {
-      *err = name + ": cannot be written";
+    const FileStatus written =
+        WriteFileSafely(name, WriteCaseFile(d.codeword, d.case_file));
+    if (!written.ok()) {
+      *err = name + ": " + written.message;
       return false;
     }
   }

@@ -17,9 +17,9 @@
 //   tax ROW C1 C2 C3 C4 C5 C6
 //
 // A row with WORK lines gets their sums as its DATA amount, as the carry-back
-// does; Annual amounts are Monthly x 12. The case is then recomputed the way
-// the DATA screens do it (expenses and debits negative, totals), the tax
-// tables are marked as loaded and the work-line counts are set.
+// does; Annual amounts are Monthly x 12. The case is then rebuilt as RETRIEVE
+// rebuilds a case (expenses and debits negative, totals, the tax tables
+// marked as loaded) and the work-line counts are set.
 #ifndef HALVERO_FILES_DEMO_CASES_H_
 #define HALVERO_FILES_DEMO_CASES_H_
 

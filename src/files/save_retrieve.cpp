@@ -1,6 +1,5 @@
 #include "files/save_retrieve.h"
 
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include "files/case_file_io.h"
 #include "files/file_names.h"
 #include "files/recovery.h"
+#include "model/retrieved_case.h"
 #include "model/screen_geometry.h"
 
 namespace halvero {
@@ -87,11 +87,6 @@ void ShowBox(Console& con, const char* line1, const char* line2) {
   con.WaitKey();
 }
 
-bool IsProtected(const std::string& name) {
-  const std::string upper = ToUpper(name);
-  return upper == "EXAMPLE" || upper == "SAMPLE";
-}
-
 // Asks before a typed name replaces a listed file; true to go on.
 bool MayOverwrite(Shared& s, const Target& t) {
   Console& con = s.console;
@@ -119,7 +114,7 @@ bool MayOverwrite(Shared& s, const Target& t) {
 
 bool Save(Shared& s, const Target& t) {
   Console& con = s.console;
-  if (IsProtected(t.name)) {
+  if (IsProtectedCaseName(t.name)) {
     con.MouseHide();
     ShowBox(con, kProtected[0], kProtected[1]);
     return false;
@@ -130,7 +125,7 @@ bool Save(Shared& s, const Target& t) {
   ComputeWorkLineCounts(s.case_file);
   const std::string bytes =
       WriteCaseFile(s.dir_listing(kDirCodeword), s.case_file);
-  const FileError err = WriteFileSafely(t.full_name, bytes);
+  const FileError err = WriteFileSafely(t.full_name, bytes).code;
   if (err != FileError::kNone) {
     con.MouseHide();
     const char* reason = err == FileError::kNoDirectory ? kNotSavedNoDirectory
@@ -159,9 +154,9 @@ void ShowNotFound(Console& con, const Target& t) {
   con.WaitKey();
 }
 
-// Totals and signs of the retrieved case, rebuilt by the DATA screen
-// routines in their silent mode.
-void RecomputeRetrieved(Shared& s) {
+// The retrieved case rebuilt, its DATA rows by the DATA screen routines in
+// their silent mode.
+void RebuildRetrieved(Shared& s) {
   const struct {
     void (*routine)(Shared&);
     const GridGeometry& grid;
@@ -170,15 +165,14 @@ void RecomputeRetrieved(Shared& s) {
       {AssetsScreen, kAssetsGrid},
       {FinancialsScreen, kFinancialsGrid},
   };
-  s.case_file.RetrievalMarker() = kRetrievalMarker;
-  s.case_file.TablesLoadedFlag() = 1;
-  for (const auto& screen : screens) {
-    PutGridInState(screen.grid, s.screen_state);
-    s.screen_state(kWorkCode) = kWorkNone;
-    s.screen_state(kCursorRow) = screen.grid.initial_row;
-    screen.routine(s);
-  }
-  s.case_file.RetrievalMarker() = 0;
+  RebuildRetrievedCase(s.case_file, [&] {
+    for (const auto& screen : screens) {
+      PutGridInState(screen.grid, s.screen_state);
+      s.screen_state(kWorkCode) = kWorkNone;
+      s.screen_state(kCursorRow) = screen.grid.initial_row;
+      screen.routine(s);
+    }
+  });
 }
 
 bool Retrieve(Shared& s, const Target& t) {
@@ -186,7 +180,7 @@ bool Retrieve(Shared& s, const Target& t) {
   std::string bytes;
   const FileError err =
       IsRegularFile(t.full_name)
-          ? ReadWholeFile(t.full_name, kMaxCaseFileBytes, &bytes)
+          ? ReadWholeFile(t.full_name, kMaxCaseFileBytes, &bytes).code
           : FileError::kNotFound;
   if (err == FileError::kNotFound || err == FileError::kNoDirectory) {
     ShowNotFound(con, t);
@@ -216,7 +210,7 @@ bool Retrieve(Shared& s, const Target& t) {
     return false;
   }
   s.screen_state(kTypedOnList) = 0;
-  RecomputeRetrieved(s);
+  RebuildRetrieved(s);
   s.case_path = AbsolutePath(t.full_name);
   s.status_line = "Retrieved " + s.case_path;
   NoteStored(s, s.dir_listing(kDirCodeword));

@@ -274,6 +274,8 @@ TEST_F(SaveRetrieveTest, RetrieveRecomputesTotalsAndSigns) {
   saved.financials_table(1, kHis, kMonthly, kDataLine) = 5000;
   saved.financials_table(9, kHis, kMonthly, kDataLine) = 80;  // an expense
   saved.financials_table(1, kHers, kMonthly, kDataLine) = 3000;
+  saved.deductions_table(5, kHis) = 300;
+  saved.deductions_table(19, kHis) = 20.5;
   SaveCaseFile("TOTALS.ATT", "", saved);
   const CellScreen before = con_.screen();
   Box(kScreenRetrieveBox, {"TOTALS"});
@@ -288,6 +290,8 @@ TEST_F(SaveRetrieveTest, RetrieveRecomputesTotalsAndSigns) {
   EXPECT_EQ(c.financials_table(kBalanceRow, kHis, kMonthly, kDataLine), 4920);
   EXPECT_EQ(c.financials_table(kBalanceRow, kHis, kAnnual, kDataLine), 59040);
   EXPECT_EQ(c.financials_table(kBalanceRow, kHers, kAnnual, kDataLine), 36000);
+  // Total deductions too, before the deduction screen is ever drawn.
+  EXPECT_EQ(c.deductions_table(20, kHis), 320.5);
   EXPECT_TRUE(con_.screen() == before);  // nothing drawn
 }
 

@@ -9,7 +9,8 @@
 #include "console/cp437.h"
 #include "console/screen_kit.h"
 #include "help/help_pages.h"
-#include "help/popup_menu.h"
+#include "widgets/popup_menu.h"
+#include "widgets/waits.h"
 
 namespace halvero {
 namespace {
@@ -165,7 +166,8 @@ void ShowPage(Shared& s, int item) {
       break;
   }
   con.MouseShow();
-  WaitForDismiss(con);
+  // The left button is ignored, so a click cannot close a page by accident.
+  WaitForKeyOrClick(con, kRightButton);
   con.MouseShow();
 }
 
@@ -210,16 +212,6 @@ void HelpPage(Shared& s) {
   con.WriteAt(top + n, left + 2, kShadow.fg, kShadow.bg,
               Glyphs(kDarkShade, width));
   con.MouseShow();
-}
-
-void WaitForDismiss(Console& con) {
-  int left = 0, right = 0, x = 0, y = 0;
-  for (;;) {
-    con.MouseStatus(left, right, x, y);
-    if (right != 0) break;
-    if (!con.ReadKey().empty()) break;
-  }
-  while (right != 0) con.MouseStatus(left, right, x, y);
 }
 
 }  // namespace halvero

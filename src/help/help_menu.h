@@ -4,7 +4,6 @@
 #ifndef HALVERO_HELP_HELP_MENU_H_
 #define HALVERO_HELP_HELP_MENU_H_
 
-#include "console/console.h"
 #include "model/shared.h"
 
 namespace halvero {
@@ -19,11 +18,6 @@ void HelpMenu(Shared& s);
 // body colours (3, 4), n = MenuBoxColours(7); lines before
 // MenuBoxColours(8) and line n are in title colours. Shadows right and below.
 void HelpPage(Shared& s);
-
-// Waits for any key or the right button (then for its release). The left
-// button is taken off the queue and ignored, so a click cannot close a page
-// by accident or leave the wait spinning.
-void WaitForDismiss(Console& con);
 
 }  // namespace halvero
 

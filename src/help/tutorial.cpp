@@ -1,6 +1,5 @@
 #include "help/tutorial.h"
 
-#include <string>
 #include <string_view>
 
 #include "console/colours.h"
@@ -8,6 +7,7 @@
 #include "datascreens/financials_screen.h"
 #include "help/help_menu.h"
 #include "help/tutorial_pages.h"
+#include "widgets/waits.h"
 #include "workscreens/deduction_work_screen.h"
 
 namespace halvero {
@@ -59,20 +59,8 @@ void SetPage(Shared& s, const TutorialPageText& page) {
 void WaitForNextPage(Shared& s, const TutorialPageText& page) {
   Console& con = s.console;
   for (;;) {
-    int left = 0, right = 0, x = 0, y = 0;
-    std::string key;
-    for (;;) {
-      con.MouseStatus(left, right, x, y);
-      if (right != 0) break;
-      key = con.ReadKey();
-      if (!key.empty()) break;
-    }
-    int number = kScanPgDn;
-    if (right != 0) {
-      while (right != 0) con.MouseStatus(left, right, x, y);
-    } else {
-      number = KeyNumber(key);
-    }
+    const UserInput in = WaitForKeyOrClick(con, kRightButton);
+    const int number = in.key.empty() ? kScanPgDn : KeyNumber(in.key);
     if (number == kKeyEsc || number == kScanPgDn) return;
     con.WriteAt(page.prompt_row, page.prompt_column, page.prompt.fg,
                 page.prompt.bg, page.lines.back());

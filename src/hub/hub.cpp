@@ -9,11 +9,11 @@
 #include "files/recovery.h"
 #include "files/save_retrieve.h"
 #include "help/help_menu.h"
-#include "help/popup_menu.h"
 #include "help/tutorial.h"
 #include "hub/hot_keys.h"
 #include "model/case_file.h"
 #include "reports/print_reports.h"
+#include "widgets/popup_menu.h"
 
 namespace halvero {
 namespace {
@@ -92,35 +92,39 @@ void OpeningScreen(Console& con) {
 
   // The cyan title panel with its frame and shadow.
   for (int row = 4; row <= 13; ++row) {
-    con.WriteAt(row, 6, 15, 3, std::string(29, ' '));
+    con.WriteAt(row, 6, kWhite, kCyan, std::string(29, ' '));
   }
   con.Locate(6, 10);
   con.WriteText(kProgramName);
-  con.WriteAt(4, 7, 15, 3, Glyphs(218) + Glyphs(196, 25) + Glyphs(183));
-  con.WriteAt(13, 7, 15, 3, Glyphs(212) + Glyphs(205, 25) + Glyphs(188));
-  con.WriteAt(13, 35, 7, 1, Glyphs(kLightShade));
-  con.WriteAt(14, 7, 7, 1, Glyphs(kLightShade, 29));
+  con.WriteAt(4, 7, kWhite, kCyan, Glyphs(218) + Glyphs(196, 25) + Glyphs(183));
+  con.WriteAt(13, 7, kWhite, kCyan,
+              Glyphs(212) + Glyphs(205, 25) + Glyphs(188));
+  con.WriteAt(13, 35, kLightGrey, kBlue, Glyphs(kLightShade));
+  con.WriteAt(14, 7, kLightGrey, kBlue, Glyphs(kLightShade, 29));
   for (int i = 1; i <= 8; ++i) {
-    con.WriteAt(4 + i, 7, 15, 3, Glyphs(179));
-    con.WriteAt(4 + i, 33, 15, 3, Glyphs(186));
-    con.WriteAt(4 + i, 35, 7, 1, Glyphs(kLightShade));
+    con.WriteAt(4 + i, 7, kWhite, kCyan, Glyphs(179));
+    con.WriteAt(4 + i, 33, kWhite, kCyan, Glyphs(186));
+    con.WriteAt(4 + i, 35, kLightGrey, kBlue, Glyphs(kLightShade));
   }
   con.Pause(kOpeningPauseMs);
 
   // The blue panel below with the program's purpose.
   for (int row = 17; row <= 23; ++row) {
-    con.WriteAt(row, 3, 1, 1, Glyphs(kLightShade, 36));
+    con.WriteAt(row, 3, kBlue, kBlue, Glyphs(kLightShade, 36));
   }
   for (int i = 0; i < 3; ++i) {
-    con.WriteAt(18 + i, 4, 11, 1, kOpeningLines[i]);
+    con.WriteAt(18 + i, 4, kLightCyan, kBlue, kOpeningLines[i]);
   }
-  con.WriteAt(22, 9, 14, 1, kPressAnyKey);
+  con.WriteAt(22, 9, kYellow, kBlue, kPressAnyKey);
   con.WaitKey();
 }
 
 void MessageBox(Shared& s) {
   static constexpr int kGeometry[4] = {2, 4, 11, 76};
-  static constexpr int kColours[8] = {15, 5, 15, 5, 7, 0, 8, 3};
+  // Title, lines and (unused) highlight colours, the line count, the first
+  // line after the title.
+  static constexpr int kColours[8] = {kWhite,     kMagenta, kWhite, kMagenta,
+                                      kLightGrey, kBlack,   8,      3};
   SetMenu(s, kMessageLines, kGeometry, kColours);
   PopupMenu(s, kPopupMessage);
 }
@@ -211,7 +215,8 @@ void Act(HubContext& hub, int choice) {
 
 void MainMenuOnce(HubContext& hub) {
   static constexpr int kGeometry[4] = {5, 11, 18, 71};
-  static constexpr int kColours[8] = {15, 1, 15, 1, 1, 7, 12, 3};
+  static constexpr int kColours[8] = {kWhite, kBlue,      kWhite, kBlue,
+                                      kBlue,  kLightGrey, 12,     3};
   Shared& s = hub.s;
   s.console.SetColours(kCyan, kCyan);
   s.screen_state(kScreen) = 0;

@@ -159,4 +159,25 @@ void ComputeWorkLineCounts(CaseFile& c) {
   }
 }
 
+int WorkLineCount(float count) {
+  if (!(count > 0)) return 0;  // also NaN
+  if (count >= kWorkLines) return kWorkLines;
+  return static_cast<int>(count);
+}
+
+bool IsProtectedCaseName(std::string_view name) {
+  // ASCII letters only, whatever the locale.
+  auto is = [name](std::string_view upper) {
+    if (name.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const char ch = name[i] >= 'a' && name[i] <= 'z'
+                          ? static_cast<char>(name[i] - 'a' + 'A')
+                          : name[i];
+      if (ch != upper[i]) return false;
+    }
+    return true;
+  };
+  return is("EXAMPLE") || is("SAMPLE");
+}
+
 }  // namespace halvero

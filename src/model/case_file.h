@@ -4,6 +4,7 @@
 #define HALVERO_MODEL_CASE_FILE_H_
 
 #include <string>
+#include <string_view>
 
 #include "model/table.h"
 
@@ -111,6 +112,14 @@ int FinancialsLinesInUse(const CaseFile& c, int row);
 
 // The highest WORK line in use per DATA row; run before printing and saving.
 void ComputeWorkLineCounts(CaseFile& c);
+
+// The WORK lines a row's count stands for: a whole number 0-20, whatever the
+// count table holds (a file from elsewhere may hold anything, even NaN).
+int WorkLineCount(float count);
+
+// The demonstration cases (EXAMPLE, SAMPLE) are never saved over: `name` is
+// a case's name without its extension, in any letter case.
+bool IsProtectedCaseName(std::string_view name);
 
 }  // namespace halvero
 

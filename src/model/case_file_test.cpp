@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace halvero {
 namespace {
@@ -93,6 +94,42 @@ TEST(CaseFileTest, WorkLineCountsTakeTheHighestNonZeroLine) {
   EXPECT_EQ(c.assets_work_lines(5), 12);
   EXPECT_EQ(c.financials_work_lines(7), 20);
   EXPECT_EQ(c.financials_work_lines(6), 0);
+}
+
+// A count from a file of elsewhere may hold anything; the WORK lines it
+// stands for are never more than there are, nor fewer than none.
+TEST(CaseFileTest, WorkLineCountIsAWholeNumberOfLines) {
+  const struct {
+    float count;
+    int lines;
+  } cases[] = {
+      {0, 0},
+      {3, 3},
+      {3.9f, 3},
+      {0.5f, 0},
+      {19.99f, 19},
+      {20, 20},
+      {21, 20},
+      {1e30f, 20},
+      {-1, 0},
+      {-0.0f, 0},
+      {std::nanf(""), 0},
+      {std::numeric_limits<float>::infinity(), 20},
+      {-std::numeric_limits<float>::infinity(), 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WorkLineCount(c.count), c.lines) << c.count;
+  }
+}
+
+TEST(CaseFileTest, DemonstrationNamesAreProtectedInAnyLetterCase) {
+  for (const char* name : {"EXAMPLE", "example", "Sample", "sAMPLE"}) {
+    EXPECT_TRUE(IsProtectedCaseName(name)) << name;
+  }
+  for (const char* name : {"", "EXAMPLES", "SAMPL", "SAMPLE.ATT", " SAMPLE",
+                           "MYSAMPLE", "EXAMPLE1"}) {
+    EXPECT_FALSE(IsProtectedCaseName(name)) << name;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "model/case_file.h"
 #include "model/shared.h"
+#include "model/tax_table_rows.h"
 
 namespace halvero {
 
@@ -233,7 +234,7 @@ constexpr int TaxTableLineAt(int row) {
   const int p = row - 6;
   return p <= 5 ? p : p <= 11 ? p - 1 : p - 2;
 }
-constexpr int TaxTableRowOfLine(int t) { return t + 6 + (t - 1) / 5; }
+constexpr int TaxTableRowOfLine(int t) { return t + 6 + JurisdictionOfRow(t); }
 
 inline constexpr GridGeometry kTaxTablesGrid{
     .screen = kScreenFinancials,

@@ -3,10 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "console/colours.h"
 #include "console/printer_sink.h"
-#include "help/error_screen.h"
-#include "help/popup_menu.h"
 #include "reports/report_files.h"
+#include "widgets/error_screen.h"
+#include "widgets/popup_menu.h"
 
 namespace halvero {
 namespace {
@@ -19,7 +20,8 @@ constexpr const char* kPrintMenuLines[] = {
     " EXIT TO PROGRAM ",
 };
 constexpr int kPrintMenuGeometry[4] = {3, 5, 9, 37};
-constexpr int kPrintMenuColours[8] = {4, 4, 15, 4, 0, 7, 5, 3};
+constexpr int kPrintMenuColours[8] = {kRed,   kRed,       kWhite, kRed,
+                                      kBlack, kLightGrey, 5,      3};
 constexpr int kChoiceSummary = 3;
 constexpr int kChoiceDetailed = 4;
 
@@ -47,9 +49,9 @@ void PrintReport(Shared& s, ReportKind kind) {
     s.console.ServiceHotKeys();
     const PrinterStatus status = sink->Step();
     if (status.ok()) continue;
-    if (!ErrorScreen(s.console, status.failure)) {
+    if (!ErrorScreen(s.console, status.code)) {
       sink->Abandon();
-      s.status_line = kNotPrinted + status.reason;
+      s.status_line = kNotPrinted + status.message;
       return;
     }
   }

@@ -24,15 +24,10 @@ PrintJob MakeReportJob(const CaseFile& c, ReportKind kind,
                        const std::string& case_path,
                        const std::string& dir = "");
 
-// Writes job.file_base + ".txt" (Unix line ends, form feeds kept) and
-// ".pdf", each whole or not at all. False with `err` saying why; `where`
-// names both files.
-bool WriteReportFiles(const PrintJob& job, std::string* where,
-                      std::string* err);
-
-// Sends the job to `destination` ("" files, "cups", "cups:QUEUE" or a
-// device path) in one go, without retrying; a failure is returned and
-// nothing is left half done. `where` says where it went.
+// Sends the job to `destination` ("" files: job.file_base + ".txt", Unix
+// line ends and form feeds kept, and ".pdf", each whole or not at all;
+// "cups", "cups:QUEUE" or a device path) in one go, without retrying; a failure
+// is returned and nothing is left half done. `where` says where it went.
 PrinterStatus DeliverReport(const std::string& destination, const PrintJob& job,
                             std::string* where);
 

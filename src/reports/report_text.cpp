@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "console/printer_text.h"
+#include "model/deduction_lines.h"
 #include "model/money.h"
+#include "model/tax_table_rows.h"
 
 namespace halvero {
 namespace {
@@ -34,30 +36,6 @@ constexpr char kFinancialsWorkParties[] =
     "         ------- HIS -------       ------- HERS ------";
 constexpr char kTotals[] = "TOTALS      ";
 
-// The deduction WORK screen's lines as the report names them (index 0
-// unused; line 20, the total, is not printed).
-constexpr const char* kDeductionNames[20] = {
-    "",
-    " TAX YEAR ",
-    "Filing Status 1, 2, 3, or 4 (Form 1040)",
-    "Number of Children Claimed by each",
-    "Number of Other Dependents Claimed",
-    "Med'l & Dental Expense over 7.5% adj. gross",
-    "State Income Taxes paid during tax year",
-    "Real Estate Taxes",
-    "Other Taxes",
-    "Mortage Interest",
-    "Deductable Points",
-    "Investment Interest",
-    "Charitable Contributions",
-    "Casualty or Theft",
-    "Miscellaneous Expenses",
-    "Deductable IRAs",
-    "One-half Self Employment Tax",
-    "Self Employment Health Insurance",
-    "Keogh Retirement Plan",
-    "Penalty on Early Withdrawal",
-};
 constexpr char kDeductablesFor[] = "DEDUCTABLES for ";
 constexpr char kDeductionParties[] = "            HIS            HERS";
 constexpr char kTaxTablesTitle[] = " Tax Tables ";
@@ -72,15 +50,6 @@ constexpr const char* kTaxBlockHeadings[3] = {
     "LOCAL            Rate(%)   Under($)  Rate(%)   Under($)  Rate(%)   "
     "Deduction",
 };
-constexpr const char* kFilingStatusNames[5] = {
-    "",
-    " 1 Single         ",
-    " 2 Joint          ",
-    " 3 Separate       ",
-    " 4 Head Household ",
-};
-constexpr char kDependentDeduction[] = "     Dependent Deduction  ";
-
 // A worksheet block's heading lines and TOTALS line around its WORK lines.
 constexpr int kBlockExtraLines = 3;
 constexpr int kFinancialsBlockExtraLines = 4;
@@ -316,21 +285,21 @@ void DeductionsAndTaxTables(const CaseFile& c, PrinterText& p) {
   p.WriteLine();
   p.Tab(25);
   p.Write(kDeductablesFor);
-  p.Write(kDeductionNames[1]);
+  p.Write(kDeductionLines[kTaxYearLine].report);
   p.Tab(60);
-  p.WriteLine(FormatUsing(kFmt4, d(1, kHis)));
+  p.WriteLine(FormatUsing(kFmt4, d(kTaxYearLine, kHis)));
   p.Tab(40);
   p.WriteLine(kDeductionParties);
-  for (int line = 2; line <= 4; ++line) {
-    p.Write(kDeductionNames[line]);
+  for (int line = kFilingStatusLine; line <= kOtherDependantsLine; ++line) {
+    p.Write(kDeductionLines[line].report);
     p.Tab(50);
     p.Write(FormatUsing(kFmt4, d(line, kHis)));
     p.Tab(65);
     p.WriteLine(FormatUsing(kFmt4, d(line, kHers)));
   }
   p.WriteLine();
-  for (int line = 5; line <= 19; ++line) {
-    p.Write(kDeductionNames[line]);
+  for (int line = kFirstItemizedLine; line <= kLastItemizedLine; ++line) {
+    p.Write(kDeductionLines[line].report);
     p.Tab(45);
     Amount(p, d(line, kHis));
     p.Tab(60);
@@ -344,14 +313,13 @@ void DeductionsAndTaxTables(const CaseFile& c, PrinterText& p) {
   p.WriteLine(kTaxTablesTitle);
   p.WriteLine();
   const TaxRateTable& t = c.tax_rate_table;
-  for (int block = 0; block < 3; ++block) {
-    const int first = block * 5 + 1;
+  for (int block = 0; block < kJurisdictions; ++block) {
     if (block > 0) p.WriteLine();
     p.WriteLine(kTierLine);
     p.WriteLine(kTaxBlockHeadings[block]);
-    for (int status = 1; status <= 4; ++status) {
-      const int row = first + status - 1;
-      p.Write(kFilingStatusNames[status]);
+    for (int status = 1; status <= kFilingStatuses; ++status) {
+      const int row = TaxTableRow(block, status);
+      p.Write(kTaxRowNames[status].report);
       p.Tab(20);
       p.Write(FormatUsing(kFmt5, t(row, 1)));
       p.Tab(26);
@@ -365,10 +333,11 @@ void DeductionsAndTaxTables(const CaseFile& c, PrinterText& p) {
       p.Tab(66);
       p.WriteLine(FormatUsing(kFmt10, t(row, 6)));
     }
-    p.Write(kDependentDeduction);
+    p.Write(kTaxRowNames[kPerDependantInBlock].report);
     p.Tab(35);
     // The LOCAL block's amount per dependant has the wider field.
-    p.WriteLine(FormatUsing(block == 2 ? kFmt13 : kFmt10, t(first + 4, 2)));
+    p.WriteLine(FormatUsing(block == kLocal ? kFmt13 : kFmt10,
+                            t(PerDependantRow(block), kPerDependantColumn)));
   }
 }
 

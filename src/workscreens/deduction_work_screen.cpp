@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/colours.h"
+#include "model/deduction_lines.h"
 #include "model/money.h"
 #include "model/screen_geometry.h"
 #include "workscreens/tax_estimate.h"
@@ -33,30 +34,6 @@ constexpr std::string_view kTotalBar =
     "        ";
 constexpr std::string_view kGoToTaxTablesKey = "[F5] GO TO TAX TABLES";
 
-// Labels of deduction lines 2-19 (index = line).
-constexpr std::string_view kLineLabels[20] = {
-    "",
-    "",
-    "Filing Status 1, 2, 3, or 4 (HELP via [F1])",
-    "Number of Children Claimed by each",
-    "Number of Other Dependents Claimed",
-    "Med'l & Dental Expense over 7.5% adj. gross",
-    "State Income Taxes paid during tax year",
-    "Real Estate Taxes",
-    "Other Taxes",
-    "Mortage Interest",
-    "Deductable Points",
-    "Investment Interest",
-    "Charitable Contributions",
-    "Casualty or Theft",
-    "Miscellaneous Expenses",
-    "Deductable IRAs",
-    "One-half Self Employment Tax",
-    "Self Employment Health Insurance",
-    "Keogh Retirement Plan",
-    "Penalty on Early Withdrawal",
-};
-
 // The count as a single-precision value shows it: at most seven significant
 // digits, so 0.1 typed twice shows 0.2 and not its binary expansion.
 double ShownCount(float count) {
@@ -74,8 +51,10 @@ void DrawCounts(Console& con, const DeductionsTable& d) {
 }
 
 void DrawTotals(Console& con, const DeductionsTable& d, int bg) {
-  con.WriteAt(kTotalRow, 43, kBlack, bg, FormatUsing(kFmt13, d(20, kHis)));
-  con.WriteAt(kTotalRow, 61, kBlack, bg, FormatUsing(kFmt13, d(20, kHers)));
+  con.WriteAt(kTotalRow, 43, kBlack, bg,
+              FormatUsing(kFmt13, d(kTotalDeductionsLine, kHis)));
+  con.WriteAt(kTotalRow, 61, kBlack, bg,
+              FormatUsing(kFmt13, d(kTotalDeductionsLine, kHers)));
 }
 
 void Draw(Shared& s) {
@@ -88,25 +67,25 @@ void Draw(Shared& s) {
   con.WriteAt(24, 39, kWhite, kRed, kExitWorkKey);
   BlankRow(con, 1, kLightCyan, kBlack);
   con.WriteAt(kTaxYearRow, 1, kWhite, kRed, kTaxYearBar);
-  for (int line = 2; line <= 4; ++line) {
+  for (int line = kFilingStatusLine; line <= kOtherDependantsLine; ++line) {
     con.WriteAt(kDeductionGrid.row_of_line(line), 3, kLightGrey, kBlue,
-                kLineLabels[line]);
+                kDeductionLines[line].screen);
   }
   con.WriteAt(kCountRow, 1, kWhite, kRed, kCountBar);
   con.WriteAt(7, 1, kBlack, kCyan, kItemizedHeader);
-  for (int line = 5; line <= 19; ++line) {
+  for (int line = kFirstItemizedLine; line <= kLastItemizedLine; ++line) {
     con.WriteAt(kDeductionGrid.row_of_line(line), 3, kLightGrey, kBlue,
-                kLineLabels[line]);
+                kDeductionLines[line].screen);
   }
   con.WriteAt(kTaxYearRow, 50, kLightCyan, kBlack,
               FormatUsing(kFmt4, d(kTaxYearLine, kHis)));
-  for (int line = 2; line <= 4; ++line) {
+  for (int line = kFilingStatusLine; line <= kOtherDependantsLine; ++line) {
     con.WriteAt(kDeductionGrid.row_of_line(line), 50, kLightGrey, kBlue,
                 FormatUsing(kFmt4, d(line, kHis)));
     con.WriteAt(kDeductionGrid.row_of_line(line), 68, kLightGrey, kBlue,
                 FormatUsing(kFmt4, d(line, kHers)));
   }
-  for (int line = 5; line <= 19; ++line) {
+  for (int line = kFirstItemizedLine; line <= kLastItemizedLine; ++line) {
     con.WriteAt(kDeductionGrid.row_of_line(line), 46, kLightGrey, kBlue,
                 FormatUsing(kFmt10, d(line, kHis)));
     con.WriteAt(kDeductionGrid.row_of_line(line), 64, kLightGrey, kBlue,

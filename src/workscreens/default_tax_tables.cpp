@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "model/money.h"
+#include "model/tax_table_rows.h"
 
 namespace halvero {
 
@@ -31,17 +32,16 @@ std::array<double, kTaxRecordFields> ParseTaxRecord(std::string_view record) {
 }
 
 void LoadDefaultTaxTables(TaxRateTable& table) {
-  for (int block = 0; block < 3; ++block) {
+  for (int block = 0; block < kJurisdictions; ++block) {
     const std::array<double, kTaxRecordFields> numbers =
         ParseTaxRecord(kDefaultTaxTables[block]);
-    const int first_row = 1 + 5 * block;
-    for (int status = 0; status < 4; ++status) {
+    for (int status = 1; status <= kFilingStatuses; ++status) {
       for (int column = 1; column <= 6; ++column) {
-        table(first_row + status, column) =
-            numbers[static_cast<std::size_t>(status * 6 + column - 1)];
+        table(TaxTableRow(block, status), column) =
+            numbers[static_cast<std::size_t>((status - 1) * 6 + column - 1)];
       }
     }
-    table(first_row + 4, 2) = numbers[24];
+    table(PerDependantRow(block), kPerDependantColumn) = numbers[24];
   }
 }
 

@@ -1,9 +1,11 @@
 #include "workscreens/itemizing_work_screen.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/colours.h"
+#include "model/cell_layouts.h"
 #include "model/money.h"
 #include "model/screen_geometry.h"
 #include "workscreens/work_screen_frame.h"
@@ -15,13 +17,20 @@ constexpr int kSumRow = 23;
 
 std::vector<double> ColumnTotals(CaseFile& c, const ItemizingLayout& layout,
                                  int row) {
-  std::vector<double> totals(layout.columns.size(), 0.0);
-  for (std::size_t k = 0; k < layout.columns.size(); ++k) {
+  std::vector<double> totals(layout.amounts().size(), 0.0);
+  for (std::size_t k = 0; k < totals.size(); ++k) {
     totals[k] = SumOfWorkLines([&](int line) {
       return layout.cell(c, row, static_cast<int>(k), line);
     });
   }
   return totals;
+}
+
+// Where column `k`'s field printed through `picture` starts.
+int FieldAt(const ItemizingLayout& layout, std::size_t k,
+            std::string_view picture) {
+  return FieldColumn(layout.work_grid.columns[k + 1], layout.columns[k],
+                     picture);
 }
 
 // The whole screen: frame, title, headers, the twenty lines and the SUM line.
@@ -36,50 +45,31 @@ void Draw(Shared& s, const ItemizingLayout& layout, int row) {
   BlankRow(con, 24, kBlack, kBlack);
   con.WriteAt(layout.title_row, 1, kBlack, kCyan,
               Fit(title, layout.title_width));
-  for (const HeaderText& h : layout.headers) {
+  for (const HeaderText& h : layout.header_texts()) {
     con.WriteAt(h.row, h.column, kBlack, kCyan, h.text);
   }
   for (int line = 1; line <= kWorkLines; ++line) {
     const int screen_row = WorkRowOfLine(line);
-    con.WriteAt(screen_row, layout.label_column, kLightGrey, kBlue,
-                layout.label(c, row, line));
-    for (std::size_t k = 0; k < layout.columns.size(); ++k) {
-      const ItemizingColumn& col = layout.columns[k];
-      con.WriteAt(screen_row, col.line_column, kLightGrey, kBlue,
-                  FormatUsing(col.line_format,
-                              layout.cell(c, row, static_cast<int>(k), line)));
+    con.WriteAt(screen_row, layout.label_column, kNormalColours.fg,
+                kNormalColours.bg, layout.label(c, row, line));
+    for (std::size_t k = 0; k < layout.amounts().size(); ++k) {
+      const std::string_view picture = layout.columns[k].drawn;
+      con.WriteAt(
+          screen_row, FieldAt(layout, k, picture), kNormalColours.fg,
+          kNormalColours.bg,
+          FormatUsing(picture, layout.cell(c, row, static_cast<int>(k), line)));
     }
   }
   BlankRow(con, kSumRow, kBlack, kCyan);
   con.WriteAt(kSumRow, 1, kBlack, kCyan, " SUM " + title);
   const std::vector<double> totals = ColumnTotals(c, layout, row);
-  for (std::size_t k = 0; k < layout.columns.size(); ++k) {
-    const ItemizingColumn& col = layout.columns[k];
-    con.WriteAt(kSumRow, col.sum_column, kBlack, kCyan,
-                FormatUsing(col.sum_format, totals[k]));
+  for (std::size_t k = 0; k < totals.size(); ++k) {
+    const std::string_view picture = layout.columns[k].total;
+    con.WriteAt(kSumRow, FieldAt(layout, k, picture), kBlack, kCyan,
+                FormatUsing(picture, totals[k]));
   }
   con.SetColours(kNormalColours);
   s.entry_text.clear();
-}
-
-// The amount typed into column `index` of `line`, with its Period partner.
-void StoreAmount(Shared& s, const ItemizingLayout& layout, int row, int line,
-                 int index) {
-  CaseFile& c = s.case_file;
-  const ItemizingColumn& col = layout.columns[static_cast<std::size_t>(index)];
-  const ParsedAmount parsed = ParseAmount(std::string_view(s.entry_text));
-  double& cell = layout.cell(c, row, index, line);
-  const bool too_long = parsed.integer_length > col.limit;
-  cell = too_long ? 0 : parsed.amount;
-  if (col.partner < 0) return;
-  double& partner = layout.cell(c, row, col.partner, line);
-  if (too_long) {
-    partner = 0;
-  } else if (col.link == PeriodLink::kAnnual) {
-    partner = MonthlyFromAnnual(cell);
-  } else if (col.link == PeriodLink::kMonthly) {
-    partner = AnnualFromMonthly(cell);
-  }
 }
 
 // After an entry the SUM line is rewritten in black on light cyan, over the
@@ -90,10 +80,10 @@ void DrawLiveSum(Shared& s, const ItemizingLayout& layout, int row) {
   con.WriteAt(kSumRow, 1, kBlack, kLightCyan,
               " SUM " + layout.label(c, row, kDataLine));
   const std::vector<double> totals = ColumnTotals(c, layout, row);
-  for (std::size_t k = 0; k < layout.columns.size(); ++k) {
-    const ItemizingColumn& col = layout.columns[k];
-    con.WriteAt(kSumRow, col.live_sum_column, kBlack, kLightCyan,
-                FormatUsing(col.live_sum_format, totals[k]));
+  for (std::size_t k = 0; k < totals.size(); ++k) {
+    const std::string_view picture = layout.columns[k].live_total;
+    con.WriteAt(kSumRow, FieldAt(layout, k, picture), kBlack, kLightCyan,
+                FormatUsing(picture, totals[k]));
   }
 }
 
@@ -105,9 +95,11 @@ void Store(Shared& s, const ItemizingLayout& layout, int row) {
     layout.label(s.case_file, row, line) = s.entry_text;
     return;
   }
-  for (std::size_t k = 0; k < layout.columns.size(); ++k) {
-    if (layout.columns[k].cursor_column != column) continue;
-    StoreAmount(s, layout, row, line, static_cast<int>(k));
+  for (std::size_t k = 0; k < layout.amounts().size(); ++k) {
+    if (layout.work_grid.columns[k + 1] != column) continue;
+    StoreTypedAmount(s.case_file, layout.cell, layout.columns[k], row,
+                     static_cast<int>(k), line,
+                     ParseAmount(std::string_view(s.entry_text)));
     DrawLiveSum(s, layout, row);
     return;
   }
@@ -122,7 +114,7 @@ void CarryBack(Shared& s, const ItemizingLayout& layout, int row) {
     DrawCarryQuestion(s.console, kWhite, kRed);
   });
   if (yes) {
-    for (std::size_t k = 0; k < layout.columns.size(); ++k) {
+    for (std::size_t k = 0; k < totals.size(); ++k) {
       layout.cell(c, row, static_cast<int>(k), kDataLine) = totals[k];
     }
   }

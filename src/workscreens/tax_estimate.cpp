@@ -13,7 +13,9 @@ constexpr double kTaxUnitsPerCent = 1e4;
 // Beyond this many cents the units would not fit a 64-bit integer.
 constexpr double kExactLimitCents = 1e14;
 
-double StandardDeduction(const TaxRateTable& t, int row) { return t(row, 6); }
+double StandardDeduction(const TaxRateTable& t, int row) {
+  return t(row, kStandardDeductionColumn);
+}
 
 TierSchedule ScheduleOf(const TaxRateTable& t, int row) {
   return {t(row, 1), t(row, 2), t(row, 3), t(row, 4), t(row, 5)};
@@ -62,15 +64,6 @@ float DependantCount(const DeductionsTable& d, int party) {
   return count;
 }
 
-void RecomputeTotalDeductions(DeductionsTable& d) {
-  for (int party : {kHis, kHers}) {
-    d(kTotalDeductionsLine, party) = 0;
-    for (int line = kFirstItemizedLine; line <= kLastItemizedLine; ++line) {
-      d(kTotalDeductionsLine, party) += d(line, party);
-    }
-  }
-}
-
 double MonthlyTaxFromAnnualCents(double annual_cents) {
   if (std::fabs(annual_cents) < kExactLimitCents) {
     const auto units = static_cast<std::int64_t>(
@@ -107,18 +100,18 @@ PartyTaxes EstimatePartyTaxes(const CaseFile& c, int party) {
 
   PartyTaxes taxes;
   for (int j = 0; j < kJurisdictions; ++j) {
-    const int block = 5 * j;  // FEDERAL rows 1-5, STATE 6-10, LOCAL 11-15
-    const double dependant_deduction = dependants * t(block + 5, 2);
+    const int row = TaxTableRow(j, status);
+    const double dependant_deduction =
+        dependants * t(PerDependantRow(j), kPerDependantColumn);
     // Federal itemizing deducts every itemized line (adjustments included);
     // state and local itemizing deduct only the medical line.
     const double itemized_deductions =
         j == kFederal ? d(kTotalDeductionsLine, party) : d(kMedicalLine, party);
     const double itemized = income - itemized_deductions - dependant_deduction;
-    const double standard = income - StandardDeduction(t, block + status) -
-                            dependant_deduction - adjustments;
+    const double standard =
+        income - StandardDeduction(t, row) - dependant_deduction - adjustments;
     taxes.taxable_income[j] = TaxableIncome(itemized, standard);
-    taxes.tier_tax[j] =
-        TierTax(ScheduleOf(t, block + status), taxes.taxable_income[j]);
+    taxes.tier_tax[j] = TierTax(ScheduleOf(t, row), taxes.taxable_income[j]);
   }
   taxes.federal_monthly = MonthlyTaxFromAnnualCents(taxes.tier_tax[kFederal]);
   taxes.state_local_monthly = MonthlyTaxFromAnnualCents(taxes.tier_tax[kState] +

@@ -6,25 +6,10 @@
 #define HALVERO_WORKSCREENS_TAX_ESTIMATE_H_
 
 #include "model/case_file.h"
+#include "model/deduction_lines.h"
+#include "model/tax_table_rows.h"
 
 namespace halvero {
-
-// Blocks of the tax tables.
-enum Jurisdiction { kFederal = 0, kState = 1, kLocal = 2 };
-constexpr int kJurisdictions = 3;
-
-// Lines of the deduction table.
-constexpr int kTaxYearLine = 1;
-constexpr int kFilingStatusLine = 2;
-constexpr int kChildrenLine = 3;
-constexpr int kOtherDependantsLine = 4;
-constexpr int kMedicalLine = 5;
-constexpr int kFirstItemizedLine = 5;
-constexpr int kFirstAdjustmentLine = 15;  // 15-19: deducted before anything
-constexpr int kLastItemizedLine = 19;
-constexpr int kTotalDeductionsLine = 20;
-
-constexpr int kJointStatus = 2;
 
 // One filing-status row of a jurisdiction: rates in percent, limits in
 // dollars; a limit of 0 means the tier does not exist.
@@ -51,9 +36,6 @@ bool AcceptableFilingStatus(double value);
 // Children + other dependants + the party, + the spouse when filing Joint,
 // kept in single precision.
 float DependantCount(const DeductionsTable& d, int party);
-
-// Line 20 := the sum of lines 5-19, for both parties.
-void RecomputeTotalDeductions(DeductionsTable& d);
 
 // The monthly tax in dollars and whole cents for an annual tax given in
 // cents: cut, not rounded.

@@ -6,6 +6,7 @@
 #include "console/colours.h"
 #include "model/money.h"
 #include "model/screen_geometry.h"
+#include "model/tax_table_rows.h"
 #include "workscreens/default_tax_tables.h"
 #include "workscreens/tax_estimate.h"
 #include "workscreens/work_screen_frame.h"
@@ -30,14 +31,6 @@ constexpr std::string_view kBlockHeaders[kJurisdictions] = {
     " No.    'FEDERAL'  ", " No.    'STATE'    ", " No.    'LOCAL'    "};
 constexpr std::string_view kCompleteOnly = "   Complete only   ";
 constexpr std::string_view kHighlightedItems = " highlighted items ";
-constexpr std::string_view kRowLabels[6] = {
-    "",
-    " 1 Single         ",
-    " 2 Joint          ",
-    " 3 Separate       ",
-    " 4 Head Household ",
-    " Deduction per Dependent ",
-};
 
 constexpr std::string_view kEstimateTitle =
     "  ESTIMATED TAXES             --------- HIS --------    -------- HERS ----"
@@ -48,9 +41,9 @@ constexpr std::string_view kEstimateHeader =
 constexpr std::string_view kFederalLabel = " Federal Income Taxes          ";
 constexpr std::string_view kStateLocalLabel = " State/Loc Income Taxes      ";
 
-constexpr int kDependantRowInBlock = 5;
 // The deduction per dependant is in table column 2, whatever the column.
-constexpr int kPerDependantCursorColumn = kTaxTablesGrid.columns[1];
+constexpr int kPerDependantCursorColumn =
+    kTaxTablesGrid.columns[kPerDependantColumn - 1];
 
 int TableRowOf(int screen_row) { return kTaxTablesGrid.line_at(screen_row); }
 
@@ -58,8 +51,6 @@ int TableRowOf(int screen_row) { return kTaxTablesGrid.line_at(screen_row); }
 int TableColumnOf(int cursor_column) {
   return ColumnIndexAt(kTaxTablesGrid, cursor_column) + 1;
 }
-
-bool IsPerDependantRow(int t) { return t % 5 == 0; }
 
 bool IsPartyStatus(const DeductionsTable& d, double status) {
   return d(kFilingStatusLine, kHis) == status ||
@@ -87,21 +78,22 @@ void Draw(Shared& s) {
   }
   con.WriteAt(3, 1, kLightCyan, kBlue, kCompleteOnly);
   con.WriteAt(4, 1, kLightCyan, kBlue, kHighlightedItems);
-  for (int k = 1; k <= 5; ++k) {
-    const bool lit = k == kDependantRowInBlock || IsPartyStatus(d, k);
+  for (int k = 1; k <= kTaxRowsPerBlock; ++k) {
+    const bool lit = k == kPerDependantInBlock || IsPartyStatus(d, k);
     for (int j = 0; j < kJurisdictions; ++j) {
-      con.WriteAt(6 * j + 6 + k, 1, lit ? kLightCyan : kLightGrey, kBlue,
-                  kRowLabels[k]);
+      con.WriteAt(kTaxTablesGrid.row_of_line(TaxTableRow(j, k)), 1,
+                  lit ? kLightCyan : kLightGrey, kBlue, kTaxRowNames[k].screen);
     }
   }
-  for (int row = 1; row <= 15; ++row) {
-    const int k = (row - 1) % 5 + 1;
+  for (int row = 1; row <= kTaxTableRows; ++row) {
+    const int k = PlaceInBlock(row);
     const bool per_dependant = IsPerDependantRow(row);
     const int fg =
         per_dependant || IsPartyStatus(d, k) ? kLightCyan : kLightGrey;
     const int screen_row = kTaxTablesGrid.row_of_line(row);
     if (per_dependant) {
-      con.WriteAt(screen_row, 28, fg, kBlue, FormatUsing(kFmt9, t(row, 2)));
+      con.WriteAt(screen_row, 28, fg, kBlue,
+                  FormatUsing(kFmt9, t(row, kPerDependantColumn)));
       continue;
     }
     for (int tier = 0; tier < 3; ++tier) {
@@ -126,7 +118,7 @@ void Store(Shared& s) {
   if (IsPerDependantRow(row)) {
     // Only column 2 of these rows means anything (column 6 of the FEDERAL
     // one holds TablesLoadedFlag), whichever column the cursor is in.
-    t(row, 2) = limited(5);
+    t(row, kPerDependantColumn) = limited(5);
   } else if (v % 2 == 1) {
     t(row, v) = limited(2);
   } else {

@@ -156,8 +156,17 @@ class CliTest(unittest.TestCase):
         with open(os.path.join(SOURCE_DIR, "tests", "golden",
                                "sample-detailed.txt")) as f:
             golden = f.read()
+        # Each page ends in its footer, below the report's own lines.
+        pages = text.split("\f")[:-1]
+        body = []
+        for n, page in enumerate(pages, 1):
+            lines = [l for l in page.splitlines() if l.strip()]
+            self.assertRegex(" ".join(lines[-1].split()),
+                             r"^CASE printed \d\d/\d\d/\d{4} page %d of %d$"
+                             % (n, len(pages)))
+            body.extend(lines[:-1])
         words = lambda t: " ".join(t.replace("\f", " ").split())
-        self.assertEqual(words(text), words(golden))
+        self.assertEqual(words("\n".join(body)), words(golden))
 
     def test_failures(self):
         """Each failure: its exit status, one line naming the file, and no

@@ -1,4 +1,4 @@
-#include "help/popup_menu.h"
+#include "widgets/popup_menu.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +9,7 @@
 #include "console/cp437.h"
 #include "console/keys.h"
 #include "console/screen_kit.h"
+#include "widgets/waits.h"
 
 namespace halvero {
 namespace {
@@ -26,10 +27,6 @@ struct HotLetter {
 // Pointer limits in the mouse driver's pixels: one column, the item rows.
 struct MouseStrip {
   int left, top, right, bottom;
-};
-
-struct ColourPair {
-  int fg, bg;
 };
 
 struct KindTable {
@@ -54,14 +51,14 @@ const KindTable& TableFor(int kind) {
                                     {11, 'H', 0, 35},
                                     {12, 'I', 0, 30}},
                                    {7, 11},
-                                   {14, 1},
-                                   {17, 7},
+                                   {kYellow, kBlue},
+                                   {kBlinking + kBlue, kLightGrey},
                                    {300, 56, 300, 128}};
   static const KindTable kPrintMenu{
       {{3, 'S', 0, 11}, {4, 'D', 0, 14}, {5, 'E', 0, 14}},
       {},
-      {14, 4},
-      {16, 7},
+      {kYellow, kRed},
+      {kBlinking + kBlack, kLightGrey},
       {130, 40, 130, 56}};
   static const KindTable kHelpMenu{{{3, 'I', 0, 46},
                                     {4, 'G', 0, 35},
@@ -76,8 +73,8 @@ const KindTable& TableFor(int kind) {
                                     {13, '3', '#', 37},
                                     {14, 'E', 0, 45}},
                                    {},
-                                   {1, 7},
-                                   {23, 0},
+                                   {kBlue, kLightGrey},
+                                   {kBlinking + kLightGrey, kBlack},
                                    {380, 80, 380, 168}};
   switch (kind) {
     case kPopupPrintMenu:
@@ -90,18 +87,18 @@ const KindTable& TableFor(int kind) {
 }
 
 constexpr char kGeneralHelpTitle[] = " GENERAL HELP ";
-constexpr int kTitleFg = 19;  // blinking cyan on white
-constexpr int kTitleBg = 7;
-constexpr int kShadowFg = 1;
-constexpr int kShadowBg = 0;
+constexpr int kTitleFg = kBlinking + kCyan;
+constexpr int kTitleBg = kLightGrey;
+constexpr int kShadowFg = kBlue;
+constexpr int kShadowBg = kBlack;
 
 const std::string kFooterFirstTime =
     " First time users should press \"I\" for overview of program and keys! ";
 const std::string kFooterMouse =
     " Mouse operational only if \"mouse\" software present on user's system.";
 constexpr int kFooterColumn = 7;
-constexpr int kFooterFg = 11;
-constexpr int kFooterBg = 0;
+constexpr int kFooterFg = kLightCyan;
+constexpr int kFooterBg = kBlack;
 
 // The box as the caller described it in MenuBoxGeometry and MenuBoxColours.
 struct Box {
@@ -216,15 +213,6 @@ int HotLetterItem(const KindTable& t, const std::string& key) {
   return 0;
 }
 
-// Polls until the button that went down is up again, so a choice is acted on
-// only after the release.
-void WaitForRelease(Console& con, bool right_button) {
-  int left = 0, right = 0, x = 0, y = 0;
-  do {
-    con.MouseStatus(left, right, x, y);
-  } while (right_button ? right != 0 : left != 0);
-}
-
 int Select(Shared& s, const Box& b, int kind) {
   Console& con = s.console;
   const KindTable& t = TableFor(kind);
@@ -249,12 +237,8 @@ int Select(Shared& s, const Box& b, int kind) {
   con.MouseShow();
 
   for (;;) {
-    int left = 0, right = 0, x = 0, y = 0;
-    std::string key;
-    while (key.empty() && left == 0 && right == 0) {
-      con.MouseStatus(left, right, x, y);
-      if (left == 0 && right == 0) key = con.ReadKey();
-    }
+    const UserInput in = WaitForKeyOrPress(con, kBothButtons);
+    const std::string& key = in.key;
     if (!under_status.empty()) {
       s.status_line.clear();
       for (int c = 1; c <= kScreenColumns; ++c) {
@@ -266,15 +250,16 @@ int Select(Shared& s, const Box& b, int kind) {
       con.SetColours(kNormalColours);
     }
 
+    // A choice is acted on only after the button is up again.
     if (key.empty()) {
-      if (left != 0) {
-        WaitForRelease(con, false);
-        const int item = std::clamp(y / 8 + 1 - b.top, b.first, b.count);
+      if ((in.down & kLeftButton) != 0) {
+        WaitForRelease(con, kLeftButton);
+        const int item = std::clamp(in.y / 8 + 1 - b.top, b.first, b.count);
         if (kind == kPopupMainMenu) MoveMenuHighlight(s, b, selected, item);
         return item;
       }
       if (kind != kPopupMainMenu) {
-        WaitForRelease(con, true);
+        WaitForRelease(con, kRightButton);
         con.SetColours(kNormalColours);
         return 0;
       }

@@ -1,8 +1,10 @@
-#include "help/error_screen.h"
+#include "widgets/error_screen.h"
 
 #include <string>
 
+#include "console/colours.h"
 #include "console/keys.h"
+#include "console/printer_sink.h"
 
 namespace halvero {
 namespace {
@@ -18,13 +20,14 @@ constexpr char kOther2[] = " You will have to start over ";
 constexpr char kPressAnyKey[] = " Press any key to continue   ";
 
 bool PrinterCondition(int failure) {
-  return failure == 24 || failure == 25 || failure == 27;
+  return failure == kPrinterTimeout || failure == kPrinterFault ||
+         failure == kPrinterOutOfPaper;
 }
 
 // The main menu's cyan comes back under the message.
 void ClearMessage(Console& con) {
   for (int row = kRow; row < kRow + 3; ++row) {
-    con.WriteAt(row, kColumn, 3, 3, std::string(kWidth, ' '));
+    con.WriteAt(row, kColumn, kCyan, kCyan, std::string(kWidth, ' '));
   }
 }
 
@@ -33,10 +36,10 @@ void ClearMessage(Console& con) {
 bool ErrorScreen(Console& con, int failure) {
   const bool printer = PrinterCondition(failure);
   con.MouseHide();
-  con.WriteAt(kRow, kColumn, 15, 4, printer ? kOffLine1 : kOther1);
-  con.WriteAt(kRow + 1, kColumn, 15, 4, printer ? kOffLine2 : kOther2);
-  con.WriteAt(kRow + 2, kColumn, 31, 4, kPressAnyKey);
-  if (!printer) con.SetColours(7, 1);
+  con.WriteAt(kRow, kColumn, kWhite, kRed, printer ? kOffLine1 : kOther1);
+  con.WriteAt(kRow + 1, kColumn, kWhite, kRed, printer ? kOffLine2 : kOther2);
+  con.WriteAt(kRow + 2, kColumn, kBlinking + kWhite, kRed, kPressAnyKey);
+  if (!printer) con.SetColours(kNormalColours);
   con.MouseShow();
   const std::string key = con.WaitKey();
   const bool give_up = key.size() == 1 && key[0] == kKeyEsc;

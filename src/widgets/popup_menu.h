@@ -1,7 +1,7 @@
 // The popup menu box shared by the opening message box (kind 1), the main
 // menu (2), the print menu (3) and the help menu (4).
-#ifndef HALVERO_HELP_POPUP_MENU_H_
-#define HALVERO_HELP_POPUP_MENU_H_
+#ifndef HALVERO_WIDGETS_POPUP_MENU_H_
+#define HALVERO_WIDGETS_POPUP_MENU_H_
 
 #include "model/shared.h"
 
@@ -18,4 +18,4 @@ void PopupMenu(Shared& s, int kind);
 
 }  // namespace halvero
 
-#endif  // HALVERO_HELP_POPUP_MENU_H_
+#endif  // HALVERO_WIDGETS_POPUP_MENU_H_

@@ -1,4 +1,4 @@
-#include "help/popup_menu.h"
+#include "widgets/popup_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -237,7 +237,9 @@ TEST_F(PopupMenuTest, StatusLineShowsUntilTheNextKey) {
     EXPECT_EQ(scr.RowText(24), c.row);
     const std::size_t first = c.row.find_first_not_of(' ');
     const int col = static_cast<int>(first) + 1;  // the first letter
-    if (col > 1) EXPECT_EQ(scr.at(24, col - 1), (Cell{' ', 11, 0}));
+    if (col > 1) {
+      EXPECT_EQ(scr.at(24, col - 1), (Cell{' ', 11, 0}));
+    }
     EXPECT_EQ(scr.at(24, col).fg, 11);
     EXPECT_EQ(scr.at(24, col).bg, 0);
     EXPECT_EQ(scr.RowText(25), std::string(80, ' '));
