@@ -24,9 +24,11 @@ BENCHMARK(BM_DetailedReportText)->Unit(benchmark::kMicrosecond);
 void BM_DetailedReportPdf(benchmark::State& state) {
   const std::string text = DetailedReport(FullCase());
   std::string pdf, err;
+  PdfInfo info;
+  info.title = "HALVERO Financial Complete";
+  info.creator = "bench";
   for (auto _ : state) {
-    if (!PdfFromPrinterText(text, {"HALVERO Financial Complete", "bench", 0},
-                            &pdf, &err)) {
+    if (!PdfFromPrinterText(text, info, &pdf, &err)) {
       state.SkipWithError(err.c_str());
       break;
     }

@@ -8,7 +8,8 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok install
 for pkg in cmake g++ make libncurses-dev libgtest-dev libgmock-dev \
            libbenchmark-dev python3 clang tmux libcups2-dev libhpdf-dev \
            libcli11-dev nlohmann-json3-dev cups-daemon cups-client \
-           poppler-utils clang-format fonts-dejavu-core help2man; do
+           poppler-utils clang-format fonts-dejavu-core help2man dpkg-dev \
+           file; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 # libFuzzer ships with clang's runtime package.

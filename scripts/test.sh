@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the source format check, the whole suite in a
-# normal build, again under AddressSanitizer + UndefinedBehaviorSanitizer,
-# and the case-file fuzzer for a bounded time when clang's libFuzzer is
-# installed.
+# normal build, the Debian package made from that build and run from its
+# unpacked root, the suite again under AddressSanitizer +
+# UndefinedBehaviorSanitizer, and the case-file fuzzer for a bounded time
+# when clang's libFuzzer is installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -20,6 +21,15 @@ echo "== normal build =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" || status=1
+
+echo "== Debian package =="
+rm -f build/halvero_*.deb
+if (cd build && cpack -G DEB >/dev/null); then
+  bash tests/package_check.sh build/halvero_*.deb || status=1
+else
+  echo "cpack could not build the Debian package"
+  status=1
+fi
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DHALVERO_SANITIZE=ON \

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/settle_command.h"
 
 namespace halvero {
 namespace {
@@ -148,6 +149,35 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
                    kCodewordFileHelp)
       ->type_name("FILE");
 
+  SettleOptions settle_options;
+  CLI::App* settle_command = app.add_subcommand(
+      "settle", "Who pays whom: the settlement of one or more proposals");
+  settle_command
+      ->add_option("cases", settle_options.case_paths,
+                   "The case files, one column each")
+      ->required()
+      ->type_name("CASE.ATT ...");
+  settle_command
+      ->add_option("--target", settle_options.target,
+                   "HIS's share of the net worth in percent (default 50)")
+      ->type_name("P");
+  settle_command
+      ->add_option("--format", settle_options.format,
+                   "text, json or csv (default: from the output file's name, "
+                   "else text)")
+      ->check(CLI::IsMember({"text", "json", "csv"}));
+  settle_command
+      ->add_option("-o,--output", settle_options.output,
+                   "Write to FILE (.txt, .pdf, .json or .csv) instead of "
+                   "standard output")
+      ->type_name("FILE");
+  settle_command
+      ->add_option("--codeword-file", settle_options.codeword_files,
+                   "Read the codeword from the first line of FILE: once for "
+                   "every case file, or once per case file in order")
+      ->type_name("FILE")
+      ->allow_extra_args(false);
+
   // `halvero --help` gives every command with its options; `halvero
   // COMMAND --help` (the commands took the flag as it was) gives one's.
   app.set_help_flag();
@@ -164,6 +194,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
   if (report_command->parsed()) return RunReport(report_options, io);
   if (export_command->parsed()) return RunExport(export_options, io);
   if (import_command->parsed()) return RunImport(import_options, io);
+  if (settle_command->parsed()) return RunSettle(settle_options, io);
   return full_screen(printer);
 }
 

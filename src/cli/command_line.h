@@ -1,6 +1,7 @@
 // The program's command line: `halvero` alone runs the full screen; the
-// commands export, import and report run without it. Parsed with CLI11, so
-// help texts and wrong usage follow its conventions; wrong usage exits 2.
+// commands export, import, report and settle run without it. Parsed with
+// CLI11, so help texts and wrong usage follow its conventions; wrong usage
+// exits 2.
 #ifndef HALVERO_CLI_COMMAND_LINE_H_
 #define HALVERO_CLI_COMMAND_LINE_H_
 

@@ -218,14 +218,38 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
     }
     return kExitOk;
   }
-  if (ext == ".pdf") {
+  return DeliverPrinterText(io, options.output, job);
+}
+
+int DeliverPrinterText(CommandIo& io, const std::string& output,
+                       const PrintJob& job) {
+  if (Extension(output) == ".pdf") {
     std::string pdf, err;
     if (!PdfFromPrinterText(job.bytes, ReportPdfInfo(job), &pdf, &err)) {
-      return Fail(io, options.output + ": " + err);
+      return Fail(io, output + ": " + err);
     }
-    return Deliver(io, options.output, pdf);
+    return Deliver(io, output, pdf);
   }
-  return Deliver(io, options.output, UnixLineEnds(job.bytes));
+  return Deliver(io, output, UnixLineEnds(job.bytes));
+}
+
+int CommandFailed(CommandIo& io, const std::string& what, int status) {
+  return Fail(io, what, status);
+}
+
+int DeliverOutput(CommandIo& io, const std::string& output,
+                  const std::string& text) {
+  return Deliver(io, output, text);
+}
+
+std::optional<int> CommandCodeword(CommandIo& io,
+                                   const std::string& codeword_file,
+                                   const std::string& case_name,
+                                   std::string* codeword) {
+  const ExitStatus status =
+      Codeword(io, codeword_file, case_name, false, codeword);
+  if (status.ok()) return std::nullopt;
+  return Fail(io, status);
 }
 
 int RunImport(const ImportOptions& options, CommandIo& io) {

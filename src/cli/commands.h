@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "console/printer_sink.h"
 #include "model/case_file.h"
 
 namespace halvero {
@@ -49,6 +50,25 @@ struct ReportOptions {
   std::string codeword_file;
 };
 int RunReport(const ReportOptions& options, CommandIo& io);
+
+// What every command does alike, for the commands in files of their own.
+// A failure: "halvero: WHAT" on `err`; returns `status`.
+int CommandFailed(CommandIo& io, const std::string& what,
+                  int status = kExitFailed);
+// `text` to standard output (`output` empty) or to the file `output`,
+// whole or not at all.
+int DeliverOutput(CommandIo& io, const std::string& output,
+                  const std::string& text);
+// A report's printer bytes to standard output or FILE.txt (Unix line ends)
+// or, for FILE.pdf, as the print menu makes its PDF.
+int DeliverPrinterText(CommandIo& io, const std::string& output,
+                       const PrintJob& job);
+// The codeword of `case_name` from `codeword_file`, HALVERO_CODEWORD or the
+// terminal; the exit status when there is none.
+std::optional<int> CommandCodeword(CommandIo& io,
+                                   const std::string& codeword_file,
+                                   const std::string& case_name,
+                                   std::string* codeword);
 
 // A case file as RETRIEVE leaves it: `stored` holds the file's cells as
 // read, `recomputed` the same case with the DATA screens' totals and signs

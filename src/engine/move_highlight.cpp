@@ -9,6 +9,7 @@
 #include "model/cell_layouts.h"
 #include "model/money.h"
 #include "model/screen_geometry.h"
+#include "model/tax_table_rows.h"
 #include "workscreens/tax_estimate.h"
 
 namespace halvero {
@@ -136,7 +137,8 @@ void TaxTableCell(Shared& s, int row, int column, bool current) {
   const ColourPair c = current ? kHigh : kNormal;
   if (IsPerDependantRow(table_row)) {
     // The deduction per dependant is one amount, whatever the column.
-    PutAmount(s, row, st(kCursorColumns + 1) + 1, c, kFmt10, t(table_row, 2));
+    PutAmount(s, row, st(kCursorColumns + 1) + 1, c, kFmt10,
+              t(table_row, kPerDependantColumn));
     return;
   }
   const int v = index + 1;

@@ -1,6 +1,7 @@
 #include "files/file_box.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/colours.h"
@@ -8,6 +9,7 @@
 #include "console/screen_kit.h"
 #include "files/file_names.h"
 #include "model/screen_geometry.h"
+#include "widgets/message_box.h"
 
 namespace halvero {
 namespace {
@@ -53,7 +55,7 @@ constexpr char kExitKey[] = " [F9] IMMEDIATE EXIT ";
 constexpr char kChecking[] = "Checking drive/directory for *.ATT files...";
 constexpr char kCodewordPrompt[] = " Codeword:";
 
-const char* const kTooManyFiles[] = {
+constexpr std::string_view kTooManyFiles[] = {
     " Screen capacity is 50 *.ATT files.  The program  ",
     " capacity is 100 *.ATT files per directory.       ",
     "                                                  ",
@@ -63,7 +65,7 @@ const char* const kTooManyFiles[] = {
     " Use or type over any file name shown and [Enter].",
     "                   Press any key to continue...   ",
 };
-const char* const kTooManyDirs[] = {
+constexpr std::string_view kTooManyDirs[] = {
     " Screen capacity for sub-directories has been     ",
     " exceeded. Only the first 15 sub-directories will ",
     " be shown. Other sub-directories are accessible   ",
@@ -71,7 +73,7 @@ const char* const kTooManyDirs[] = {
     "                   Press any key to continue...   ",
 };
 
-const char* const kNameHoldsDirectory[] = {
+constexpr std::string_view kNameHoldsDirectory[] = {
     " A file name cannot hold a directory (/ or ..).   ",
     " Type the directory in the Search Path field and  ",
     " [Enter], then the name in the *.ATT file box.    ",
@@ -137,15 +139,6 @@ bool HoldsDirectory(std::string_view name) {
          name.find("..") != std::string_view::npos;
 }
 
-void ShowMessage(Console& con, int first_row, const char* const* lines,
-                 int count) {
-  for (int i = 0; i < count; ++i)
-    con.WriteAt(first_row + i, 8, kWhite, kRed, lines[i]);
-  con.WaitKey();
-  for (int i = 0; i < count; ++i)
-    con.WriteAt(first_row + i, 8, kWhite, kBlack, Blanks(50));
-}
-
 void ShowLists(Shared& s) {
   Console& con = s.console;
   DirListing& d = s.dir_listing;
@@ -164,8 +157,10 @@ void ShowLists(Shared& s) {
   while (files < kHeldFiles && !d.slot(kDirFirstFile + files).empty()) ++files;
   int dirs = 0;
   while (dirs < kHeldDirs && !d.slot(kDirFirstSubdir + dirs).empty()) ++dirs;
-  if (files > kShownFiles) ShowMessage(con, 13, kTooManyFiles, 8);
-  if (dirs > kShownDirs) ShowMessage(con, 16, kTooManyDirs, 5);
+  if (files > kShownFiles)
+    ShowMessageBox(con, 13, kTooManyFiles, AfterMessage::kBlank, 50);
+  if (dirs > kShownDirs)
+    ShowMessageBox(con, 16, kTooManyDirs, AfterMessage::kBlank, 50);
 
   con.SetColours(kWhite, kBlack);
   for (int i = 0; i < files && i < kShownFiles; ++i) {
@@ -284,7 +279,8 @@ void FileBox(Shared& s) {
                                 ? d.slot(kDirTypedName)
                                 : d.slot(file_slot))) {
     // The name stays unchosen and the box open, the list as it was.
-    ShowMessage(con, kBoxFirstFileRow, kNameHoldsDirectory, 4);
+    ShowMessageBox(con, kBoxFirstFileRow, kNameHoldsDirectory,
+                   AfterMessage::kBlank, 50);
     ShowLists(s);
     d.slot(kDirChosenName).clear();
     s.screen_state(kTypedOnList) = 0;

@@ -1,6 +1,8 @@
 #include "files/save_retrieve.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/colours.h"
@@ -14,6 +16,7 @@
 #include "files/recovery.h"
 #include "model/retrieved_case.h"
 #include "model/screen_geometry.h"
+#include "widgets/message_box.h"
 
 namespace halvero {
 namespace {
@@ -53,7 +56,7 @@ constexpr char kNotReadDamaged[] =
     " File not read: it is damaged or not a data file.      ";
 constexpr char kNotReadHint[] =
     " The data in memory are unchanged.                     ";
-constexpr char kPressAnyKey[] =
+constexpr std::string_view kPressAnyKey =
     "                         Press any key to continue...  ";
 
 // What the user chose, cleaned up, and the file it stands for.
@@ -80,11 +83,9 @@ std::string FileNameFor(const DirListing& d, const std::string& path,
   return JoinPath(path, found.empty() ? name + ".ATT" : found);
 }
 
-void ShowBox(Console& con, const char* line1, const char* line2) {
-  con.WriteAt(10, 8, kWhite, kRed, line1);
-  con.WriteAt(11, 8, kWhite, kRed, line2);
-  con.WriteAt(12, 8, kWhite, kRed, kPressAnyKey);
-  con.WaitKey();
+void ShowBox(Console& con, std::string_view line1, std::string_view line2) {
+  const std::string_view lines[] = {line1, line2, kPressAnyKey};
+  ShowMessageBox(con, 10, lines);
 }
 
 // Asks before a typed name replaces a listed file; true to go on.
@@ -175,7 +176,9 @@ void RebuildRetrieved(Shared& s) {
   });
 }
 
-bool Retrieve(Shared& s, const Target& t) {
+// Reads the chosen file into `into` (a fresh case with its row labels),
+// with the messages of RETRIEVE when it cannot be; `into` is unchanged then.
+bool ReadInto(Shared& s, const Target& t, CaseFile& into) {
   Console& con = s.console;
   std::string bytes;
   const FileError err =
@@ -194,7 +197,7 @@ bool Retrieve(Shared& s, const Target& t) {
   const ReadResult result =
       err == FileError::kTooLarge
           ? ReadResult::kDamaged
-          : ReadCaseFile(bytes, s.dir_listing(kDirCodeword), s.case_file);
+          : ReadCaseFile(bytes, s.dir_listing(kDirCodeword), into);
   if (result == ReadResult::kWrongCodeword) {
     con.MouseHide();
     con.WriteAt(10, 18, kBlinking + kYellow, kMagenta, kAccessDenied);
@@ -210,6 +213,11 @@ bool Retrieve(Shared& s, const Target& t) {
     return false;
   }
   s.screen_state(kTypedOnList) = 0;
+  return true;
+}
+
+bool Retrieve(Shared& s, const Target& t) {
+  if (!ReadInto(s, t, s.case_file)) return false;
   RebuildRetrieved(s);
   s.case_path = AbsolutePath(t.full_name);
   s.status_line = "Retrieved " + s.case_path;
@@ -222,7 +230,9 @@ std::string NothingDone(const Shared& s) {
                                                    : "Nothing retrieved: ";
 }
 
-bool Run(Shared& s) {
+// The file the box was confirmed on, cleaned up as both SAVE and RETRIEVE
+// take it; nothing, with the status line saying why, when there is none.
+std::optional<Target> Chosen(Shared& s) {
   DirListing& d = s.dir_listing;
   if (s.screen_state(kTypedOnList) != 0) {
     std::swap(d.slot(kDirChosenName), d.slot(kDirTypedName));
@@ -234,7 +244,7 @@ bool Run(Shared& s) {
   if (path.size() >= 4 &&
       (path[path.size() - 4] == '.' || path[path.size() - 4] == ',')) {
     s.status_line = NothingDone(s) + "the Search Path names a file";
-    return false;
+    return std::nullopt;
   }
   std::string& chosen = d.slot(kDirChosenName);
   if (chosen.size() >= 4 &&
@@ -250,17 +260,23 @@ bool Run(Shared& s) {
   // written or read, so no file ".ATT" can appear.
   if (t.name.empty()) {
     s.status_line = NothingDone(s) + "no file was chosen";
-    return false;
+    return std::nullopt;
   }
   if (t.name.find(kSeparator) != std::string::npos ||
       t.name.find('\0') != std::string::npos || t.name == "." ||
       t.name == "..") {
     s.status_line = NothingDone(s) + "a file name cannot hold a directory";
-    return false;
+    return std::nullopt;
   }
   t.full_name = FileNameFor(d, path, t.name);
-  return s.screen_state(kScreen) == kScreenSaveBox ? Save(s, t)
-                                                   : Retrieve(s, t);
+  return t;
+}
+
+bool Run(Shared& s) {
+  const std::optional<Target> t = Chosen(s);
+  if (!t) return false;
+  return s.screen_state(kScreen) == kScreenSaveBox ? Save(s, *t)
+                                                   : Retrieve(s, *t);
 }
 
 }  // namespace
@@ -277,6 +293,23 @@ bool SaveOrRetrieve(Shared& s) {
     s.status_line = s.screen_state(kScreen) == kScreenSaveBox
                         ? "Nothing saved"
                         : "Nothing retrieved";
+  }
+  s.console.MouseShow();
+  return done;
+}
+
+bool RetrieveProposal(Shared& s, CaseFile* proposal, std::string* name) {
+  s.status_line.clear();
+  bool done = false;
+  if (const std::optional<Target> t = Chosen(s)) {
+    CaseFile c;
+    PutRowLabels(c);
+    if (ReadInto(s, *t, c)) {
+      RebuildRetrievedCase(c);
+      *proposal = std::move(c);
+      *name = t->name;
+      done = true;
+    }
   }
   s.console.MouseShow();
   return done;

@@ -13,6 +13,12 @@ namespace halvero {
 // became of it, and a success sets Shared::case_path.
 bool SaveOrRetrieve(Shared& s);
 
+// RETRIEVE into `proposal` instead of the case in memory: the same checks
+// and messages, the totals rebuilt; `name` is the chosen name. True when the
+// file was read whole; the case in memory, the case file's name and what
+// counts as saved stay as they were.
+bool RetrieveProposal(Shared& s, CaseFile* proposal, std::string* name);
+
 // The status line for a file box left from its codeword field with no file
 // chosen; empty for a box left with Esc.
 std::string BoxLeftStatus(const Shared& s);

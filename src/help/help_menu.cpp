@@ -146,10 +146,7 @@ void WarningMark(Shared& s) {
 
 void ShowPage(Shared& s, int item) {
   Console& con = s.console;
-  SetPage(s, HelpPageFor(item));
-  con.SetColours(kBlack, kLightGrey);  // the whole screen white
-  con.ClearScreen();
-  HelpPage(s);
+  DrawHelpPage(s, HelpPageFor(item));
   con.MouseHide();
   switch (item) {
     case kGeneralHelpItem:
@@ -185,6 +182,13 @@ void HelpMenu(Shared& s) {
   }
   con.MouseShow();
   con.SetColours(kNormalColours.fg, kNormalColours.bg);
+}
+
+void DrawHelpPage(Shared& s, const HelpPageText& page) {
+  SetPage(s, page);
+  s.console.SetColours(kBlack, kLightGrey);  // the whole screen white
+  s.console.ClearScreen();
+  HelpPage(s);
 }
 
 void HelpPage(Shared& s) {

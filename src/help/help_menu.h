@@ -4,6 +4,7 @@
 #ifndef HALVERO_HELP_HELP_MENU_H_
 #define HALVERO_HELP_HELP_MENU_H_
 
+#include "help/help_pages.h"
 #include "model/shared.h"
 
 namespace halvero {
@@ -18,6 +19,10 @@ void HelpMenu(Shared& s);
 // body colours (3, 4), n = MenuBoxColours(7); lines before
 // MenuBoxColours(8) and line n are in title colours. Shadows right and below.
 void HelpPage(Shared& s);
+
+// Fills MenuText and the box settings with `page` and draws it on a white
+// screen, as the help menu shows its pages.
+void DrawHelpPage(Shared& s, const HelpPageText& page);
 
 }  // namespace halvero
 

@@ -43,7 +43,18 @@ void RunEngine(HubContext& hub) {
   hub.routines.screen_engine(hub.s);
 }
 
+void RunHubScreen(HubContext& hub,
+                  const std::function<void(HubContext&)>& screen) {
+  FrameGuard guard(hub, HubFrame::kEngine);
+  screen(hub);
+}
+
 bool RunFileBoxThenFile(HubContext& hub, int screen) {
+  return RunFileBoxThen(hub, screen, hub.routines.save_or_retrieve);
+}
+
+bool RunFileBoxThen(HubContext& hub, int screen,
+                    const std::function<bool(Shared&)>& then) {
   Shared& s = hub.s;
   s.screen_state(kScreen) = screen;
   s.screen_state(kWorkCode) = kWorkNone;
@@ -57,10 +68,10 @@ bool RunFileBoxThenFile(HubContext& hub, int screen) {
   }
   // The counts decide which WORK lines go into the file.
   if (screen == kScreenSaveBox) ComputeWorkLineCounts(s.case_file);
-  return hub.routines.save_or_retrieve(s);
+  return then(s);
 }
 
-void EndKeepingWork(Shared& s) {
+[[noreturn]] void EndKeepingWork(Shared& s) {
   s.recovery_path = WriteRecoveryFile(s, std::time(nullptr)).value_or("");
   s.console.EndProgram();
 }

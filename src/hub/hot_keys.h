@@ -3,6 +3,7 @@
 #ifndef HALVERO_HUB_HOT_KEYS_H_
 #define HALVERO_HUB_HOT_KEYS_H_
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,9 +41,18 @@ void RunEngine(HubContext& hub);
 // box was confirmed. True when a file was written or read whole.
 bool RunFileBoxThenFile(HubContext& hub, int screen);
 
+// The file box as above, then `then` instead of SaveOrRetrieve.
+bool RunFileBoxThen(HubContext& hub, int screen,
+                    const std::function<bool(Shared&)>& then);
+
+// Runs a screen of the hub's own that, like a grid screen, redraws itself
+// when MenuChoice is 999 (after the F1 help or a save left by F3).
+void RunHubScreen(HubContext& hub,
+                  const std::function<void(HubContext&)>& screen);
+
 // END and F9: the program ends at once, asking nothing, after unsaved work
 // was written to a recovery file (Shared::recovery_path names it).
-void EndKeepingWork(Shared& s);
+[[noreturn]] void EndKeepingWork(Shared& s);
 
 void HelpHotKey(HubContext& hub);
 void SaveAndExitHotKey(HubContext& hub);

@@ -11,6 +11,7 @@
 #include "help/help_menu.h"
 #include "help/tutorial.h"
 #include "hub/hot_keys.h"
+#include "hub/settlement_screen.h"
 #include "model/case_file.h"
 #include "reports/print_reports.h"
 #include "widgets/popup_menu.h"
@@ -57,6 +58,7 @@ constexpr const char* kMainMenuLines[] = {
     " END, FINISH, STOP, RETURN TO 'DOS' ",
     " HELP SCREEN ",
     " Introductory Tutorial ",
+    " WHO PAYS WHOM (settlement & proposals) ",
 };
 constexpr int kChoiceAllData = 3;
 constexpr int kChoiceChildren = 4;
@@ -68,6 +70,7 @@ constexpr int kChoiceSave = 9;
 constexpr int kChoiceEnd = 10;
 constexpr int kChoiceHelp = 11;
 constexpr int kChoiceTutorial = 12;
+constexpr int kChoiceSettlement = 13;
 
 template <std::size_t N>
 void SetMenu(Shared& s, const char* const (&lines)[N], const int (&geometry)[4],
@@ -208,15 +211,19 @@ void Act(HubContext& hub, int choice) {
       s.screen_status = 1;
       hub.routines.tutorial(s);
       break;
+    case kChoiceSettlement:
+      con.MouseHide();
+      if (hub.routines.settlement) RunHubScreen(hub, hub.routines.settlement);
+      break;
     default:
       break;
   }
 }
 
 void MainMenuOnce(HubContext& hub) {
-  static constexpr int kGeometry[4] = {5, 11, 18, 71};
+  static constexpr int kGeometry[4] = {5, 11, 19, 71};
   static constexpr int kColours[8] = {kWhite, kBlue,      kWhite, kBlue,
-                                      kBlue,  kLightGrey, 12,     3};
+                                      kBlue,  kLightGrey, 13,     3};
   Shared& s = hub.s;
   s.console.SetColours(kCyan, kCyan);
   s.screen_state(kScreen) = 0;
@@ -230,8 +237,8 @@ void MainMenuOnce(HubContext& hub) {
 }  // namespace
 
 HubRoutines HubRoutines::Real() {
-  return HubRoutines{ScreenEngine, PrintReports, SaveOrRetrieve, HelpMenu,
-                     Tutorial};
+  return HubRoutines{ScreenEngine, PrintReports, SaveOrRetrieve,
+                     HelpMenu,     Tutorial,     SettlementScreen};
 }
 
 void RunProgram(Shared& s) { RunProgram(s, HubRoutines::Real()); }

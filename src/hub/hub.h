@@ -12,12 +12,15 @@ namespace halvero {
 
 // The routines the hub hands the user over to. The program uses the real
 // ones; tests put recording stand-ins in their place to check the hub alone.
+struct HubContext;
+
 struct HubRoutines {
   std::function<void(Shared&)> screen_engine;
   std::function<void(Shared&)> print_reports;
   std::function<bool(Shared&)> save_or_retrieve;  // true: a file was written
   std::function<void(Shared&)> help_menu;         // or read
   std::function<void(Shared&)> tutorial;
+  std::function<void(HubContext&)> settlement;  // WHO PAYS WHOM
 
   static HubRoutines Real();
 };

@@ -7,7 +7,9 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/screen_test_support.h"
 #include "console/script_terminal.h"
+#include "hub/hot_keys.h"
 #include "model/case_file.h"
 #include "model/shared.h"
 
@@ -102,6 +104,11 @@ class HubTest : public ::testing::Test {
       if (help_reads_keys_) WaitForEsc();
     };
     r.tutorial = [this](Shared&) { Record("tutorial"); };
+    r.settlement = [this](HubContext& hub) {
+      Record("settlement");
+      settlement_in_frame_ =
+          !hub.frames.empty() && hub.frames.back() == HubFrame::kEngine;
+    };
     return r;
   }
 
@@ -126,6 +133,7 @@ class HubTest : public ::testing::Test {
   Console con_;
   Shared s_;
   std::vector<Call> calls_;
+  bool settlement_in_frame_ = false;
   double box_result_ = kStatusLeft;
   bool file_result_ = true;
   bool data_screens_read_keys_ = false;
@@ -264,6 +272,51 @@ TEST_F(HubTest, MainMenu) {
   EXPECT_EQ(s_.screen_state(kScreen), 0);
   EXPECT_EQ(term_.shown(), scr);
   EXPECT_TRUE(con_.MouseVisible());
+}
+
+// WHO PAYS WHOM comes after the ten choices, one row lower in a box one
+// row taller; the rows above it are as they were (MainMenu).
+TEST_F(HubTest, MainMenuGainsWhoPaysWhom) {
+  Opening();
+  EXPECT_THROW(RunProgram(s_), ScriptEnded);
+  const CellScreen& scr = con_.screen();
+  std::string frame;
+  for (int i = 0; i < 56; ++i) frame += "═";
+  EXPECT_EQ(scr.RowText(18), "           ║" + std::string(7, ' ') +
+                                 " WHO PAYS WHOM (settlement & proposals) " +
+                                 std::string(9, ' ') + "║           ");
+  EXPECT_EQ(scr.RowText(19), "           ╚" + frame + "╝           ");
+  EXPECT_EQ(scr.at(18, 21), (Cell{'W', 14, 1}));
+  EXPECT_EQ(ColourCells(scr, 19, 71, 2), Painted(1, 0, 2));
+  EXPECT_EQ(ColourCells(scr, 20, 13, 60), Painted(1, 0, 60));
+  EXPECT_EQ(ColourCells(scr, 21, 1, 80), Painted(3, 3, 80));
+  EXPECT_EQ(scr.RowText(22).substr(6, 31), " First time users should press ");
+}
+
+TEST_F(HubTest, WhoPaysWhomRunsTheSettlementAsAGridScreen) {
+  const struct {
+    const char* name;
+    void (*keys)(ScriptTerminal&);
+  } kCases[] = {
+      {"letter w", [](ScriptTerminal& t) { t.Type("w"); }},
+      {"letter W", [](ScriptTerminal& t) { t.Type("W"); }},
+      {"up from the first",
+       [](ScriptTerminal& t) { t.Key(kScanUp).Key(kKeyEnter); }},
+      {"click below the strip", [](ScriptTerminal& t) { t.Click(25, 1); }},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.name);
+    calls_.clear();
+    settlement_in_frame_ = false;
+    Opening();
+    k.keys(term_);
+    EXPECT_THROW(RunProgram(s_, Fakes()), ScriptEnded);
+    EXPECT_EQ(Routines(), std::vector<std::string>{"settlement"});
+    EXPECT_TRUE(settlement_in_frame_);
+    EXPECT_EQ(calls_[0].screen, 0);
+    EXPECT_EQ(calls_[0].screen_status, kStatusDraw);
+    EXPECT_FALSE(calls_[0].pointer_visible);
+  }
 }
 
 TEST_F(HubTest, EndClearsTheScreenAndEnds) {

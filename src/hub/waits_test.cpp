@@ -112,6 +112,10 @@ TEST_F(WaitsTest, ClickThenF9AtEveryQuestionAndMessage) {
       {"WORK screen", {Ctl(kKeyEnter), Ctl(kKeyEnter), "a", Ext(kScanF5)}},
       {"carry question", kToCarryQuestion},
       {"tax-table question", kToTaxQuestion},
+      {"settlement screen", {Ctl(kKeyEnter), Ctl(kKeyEnter), "w"}},
+      {"settlement help", {Ctl(kKeyEnter), Ctl(kKeyEnter), "w", Ext(kScanF1)}},
+      {"settlement file box",
+       {Ctl(kKeyEnter), Ctl(kKeyEnter), "w", Ext(kScanF5)}},
   };
   for (const Flow& f : flows) {
     SCOPED_TRACE(f.name);
@@ -127,6 +131,7 @@ TEST_F(WaitsTest, ClickThenF9AtThePrintMenuAndTheErrorScreen) {
   const std::vector<std::vector<std::string>> flows = {
       {Ctl(kKeyEnter), Ctl(kKeyEnter), "p"},
       {Ctl(kKeyEnter), Ctl(kKeyEnter), "p", "s"},
+      {Ctl(kKeyEnter), Ctl(kKeyEnter), "w", Ext(kScanF7)},
   };
   for (const auto& keys : flows) {
     SCOPED_TRACE(keys.size());

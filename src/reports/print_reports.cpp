@@ -38,11 +38,9 @@ void ShowPrintMenu(Shared& s) {
   PopupMenu(s, kPopupPrintMenu);
 }
 
-// Sends the report step by step. A failed step shows the error screen and,
-// after a key, is tried again, so the report goes on from where it stopped;
-// Esc there gives the report up.
-void PrintReport(Shared& s, ReportKind kind) {
-  const PrintJob job = MakeReportJob(s.case_file, kind, s.case_path);
+}  // namespace
+
+void SendReport(Shared& s, const PrintJob& job) {
   std::unique_ptr<PrinterSink> sink = MakePrinterSink(s.printer, job);
   while (!sink->Done()) {
     // F3 and F9 pressed while printing act between two steps.
@@ -56,6 +54,12 @@ void PrintReport(Shared& s, ReportKind kind) {
     }
   }
   s.status_line = (s.printer.empty() ? kWrittenTo : kSentTo) + sink->Where();
+}
+
+namespace {
+
+void PrintReport(Shared& s, ReportKind kind) {
+  SendReport(s, MakeReportJob(s.case_file, kind, s.case_path));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #ifndef HALVERO_REPORTS_PRINT_REPORTS_H_
 #define HALVERO_REPORTS_PRINT_REPORTS_H_
 
+#include "console/printer_sink.h"
 #include "model/shared.h"
 
 namespace halvero {
@@ -13,6 +14,12 @@ namespace halvero {
 // button print nothing. Where the report went, or why it was not printed,
 // is left in Shared::status_line. The case is not changed.
 void PrintReports(Shared& s);
+
+// Sends `job` where the reports go, step by step. A failed step shows the
+// error screen and, after a key, is tried again, so the report goes on from
+// where it stopped; Esc there gives the report up. Where it went, or why it
+// was not printed, is left in Shared::status_line.
+void SendReport(Shared& s, const PrintJob& job);
 
 }  // namespace halvero
 

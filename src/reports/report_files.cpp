@@ -1,29 +1,68 @@
 #include "reports/report_files.h"
 
+#include <utility>
+
 #include "console/file_service.h"
 #include "reports/report_text.h"
 
 namespace halvero {
+namespace {
 
-std::string ReportFileStem(const std::string& case_path, ReportKind kind) {
-  std::string stem = PathStem(case_path);
-  if (stem.empty() || stem[0] == '.') stem = "halvero";
-  return stem + (kind == ReportKind::kSummary ? "-summary" : "-detailed");
+const char* Suffix(ReportKind kind) {
+  switch (kind) {
+    case ReportKind::kSummary:
+      return "-summary";
+    case ReportKind::kDetailed:
+      return "-detailed";
+    case ReportKind::kSettlement:
+      break;
+  }
+  return "-settlement";
 }
 
-PrintJob MakeReportJob(const CaseFile& c, ReportKind kind,
-                       const std::string& case_path, const std::string& dir) {
+// The job's title names the case; its files go in `dir`, made absolute so
+// the user is told exactly where they are.
+PrintJob Job(std::string bytes, const std::string& title,
+             const std::string& case_path, ReportKind kind,
+             const std::string& dir) {
   PrintJob job;
-  const bool summary = kind == ReportKind::kSummary;
-  job.bytes = summary ? SummaryReport(c) : DetailedReport(c);
+  job.bytes = std::move(bytes);
   const std::string stem = ReportFileStem(case_path, kind);
-  job.title = summary ? kSummaryTitle : kCompleteTitle;
+  job.title = title;
   if (!case_path.empty()) {
     job.case_name = stem.substr(0, stem.rfind('-'));
     job.title += " - " + job.case_name;
   }
   job.file_base = JoinPaths(AbsolutePath(dir.empty() ? "." : dir), stem);
   return job;
+}
+
+}  // namespace
+
+std::string CaseName(const std::string& case_path) {
+  std::string stem = PathStem(case_path);
+  if (stem.empty() || stem[0] == '.') return "";
+  return stem;
+}
+
+std::string ReportFileStem(const std::string& case_path, ReportKind kind) {
+  std::string stem = CaseName(case_path);
+  if (stem.empty()) stem = "halvero";
+  return stem + Suffix(kind);
+}
+
+PrintJob MakeReportJob(const CaseFile& c, ReportKind kind,
+                       const std::string& case_path, const std::string& dir) {
+  const bool summary = kind == ReportKind::kSummary;
+  return Job(summary ? SummaryReport(c) : DetailedReport(c),
+             summary ? kSummaryTitle : kCompleteTitle, case_path, kind, dir);
+}
+
+PrintJob MakeSettlementJob(std::span<const SettlementColumn> columns,
+                           const std::string& case_path,
+                           const std::string& dir) {
+  return Job(SettlementReport(columns), kSettlementTitle, case_path,
+             ReportKind::kSettlement, dir);
 }
 
 PrinterStatus DeliverReport(const std::string& destination, const PrintJob& job,

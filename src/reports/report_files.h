@@ -3,14 +3,20 @@
 #ifndef HALVERO_REPORTS_REPORT_FILES_H_
 #define HALVERO_REPORTS_REPORT_FILES_H_
 
+#include <span>
 #include <string>
 
 #include "console/printer_sink.h"
 #include "model/case_file.h"
+#include "reports/settlement_text.h"
 
 namespace halvero {
 
-enum class ReportKind { kSummary, kDetailed };
+enum class ReportKind { kSummary, kDetailed, kSettlement };
+
+// The case's name: "SMITH" for the case file /anywhere/SMITH.ATT; "" for
+// none.
+std::string CaseName(const std::string& case_path);
 
 // The report's file name without extension: "SMITH-summary" for the case
 // file /anywhere/SMITH.ATT, "halvero-detailed" when no case file was saved
@@ -23,6 +29,12 @@ std::string ReportFileStem(const std::string& case_path, ReportKind kind);
 PrintJob MakeReportJob(const CaseFile& c, ReportKind kind,
                        const std::string& case_path,
                        const std::string& dir = "");
+
+// The settlement page of `columns`, named after the case in memory
+// (`case_path`, the first column): "SMITH-settlement".
+PrintJob MakeSettlementJob(std::span<const SettlementColumn> columns,
+                           const std::string& case_path,
+                           const std::string& dir = "");
 
 // Sends the job to `destination` ("" files: job.file_base + ".txt", Unix
 // line ends and form feeds kept, and ".pdf", each whole or not at all;

@@ -49,11 +49,12 @@ const KindTable& TableFor(int kind) {
                                     {9, 'S', 0, 25},
                                     {10, 'E', 0, 23},
                                     {11, 'H', 0, 35},
-                                    {12, 'I', 0, 30}},
+                                    {12, 'I', 0, 30},
+                                    {13, 'W', 0, 21}},
                                    {7, 11},
                                    {kYellow, kBlue},
                                    {kBlinking + kBlue, kLightGrey},
-                                   {300, 56, 300, 128}};
+                                   {300, 56, 300, 136}};
   static const KindTable kPrintMenu{
       {{3, 'S', 0, 11}, {4, 'D', 0, 14}, {5, 'E', 0, 14}},
       {},
@@ -166,6 +167,7 @@ void WriteItem(Shared& s, const Box& b, int item, int fg, int bg) {
 void DrawHotLetters(Console& con, const Box& b, const KindTable& t,
                     int selected) {
   for (const HotLetter& h : t.letters) {
+    if (h.item > b.count) continue;  // a shorter menu than the table's
     const ColourPair& c = h.item == selected ? t.highlighted_letter : t.letter;
     con.WriteAt(b.top + h.item, h.column, c.fg, c.bg, std::string(1, h.letter));
   }
@@ -204,10 +206,11 @@ void MoveMenuHighlight(Shared& s, const Box& b, int& selected, int to) {
 }
 
 // The item whose hot key `key` is, or 0.
-int HotLetterItem(const KindTable& t, const std::string& key) {
+int HotLetterItem(const KindTable& t, const std::string& key, int count) {
   const char typed =
       static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
   for (const HotLetter& h : t.letters) {
+    if (h.item > count) continue;
     if (typed == h.letter || (h.also != 0 && key[0] == h.also)) return h.item;
   }
   return 0;
@@ -267,7 +270,7 @@ int Select(Shared& s, const Box& b, int kind) {
     }
 
     if (IsPrintable(key)) {
-      if (const int item = HotLetterItem(t, key); item != 0) {
+      if (const int item = HotLetterItem(t, key, b.count); item != 0) {
         if (std::find(t.moving_items.begin(), t.moving_items.end(), item) !=
             t.moving_items.end()) {
           MoveMenuHighlight(s, b, selected, item);

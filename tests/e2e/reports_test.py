@@ -95,6 +95,12 @@ class ReportsTest(unittest.TestCase):
                 self.assertEqual(f.read(), golden("sample-summary.txt"))
             with open(pdf, "rb") as f:
                 self.assertEqual(f.read(5), b"%PDF-")
+            # The one page's footer names the case it was printed from.
+            pdf_text = subprocess.run(["pdftotext", "-q", "-layout", pdf, "-"],
+                                      capture_output=True, text=True,
+                                      check=True).stdout
+            self.assertRegex(" ".join(pdf_text.split()),
+                             r"SAMPLE printed \d\d/\d\d/\d{4} page 1 of 1$")
             # Nothing else: no temporary file left beside them.
             self.assertEqual(
                 sorted(n for n in os.listdir(s.directory)

@@ -1,0 +1,233 @@
+#include "cli/settle_command.h"
+
+#include <cctype>
+#include <utility>
+
+#include "cli/case_csv.h"
+#include "console/file_service.h"
+#include "reports/report_files.h"
+
+namespace halvero {
+namespace {
+
+std::string LowerExtension(const std::string& path) {
+  std::string ext = PathExtension(path);
+  for (char& ch : ext) {
+    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  return ext;
+}
+
+// The format asked for: --format, else the output's name, else text. ""
+// with `why` when the two disagree or the name says nothing usable.
+std::string Format(const SettleOptions& options, std::string* why) {
+  const std::string ext = LowerExtension(options.output);
+  std::string from_name;
+  if (ext == ".txt" || ext == ".pdf") from_name = "text";
+  if (ext == ".json" || ext == ".csv") from_name = ext.substr(1);
+  if (!options.output.empty() && from_name.empty()) {
+    *why = options.output +
+           ": a settlement is written as FILE.txt, .pdf, .json or .csv";
+    return "";
+  }
+  if (options.format.empty()) {
+    return from_name.empty() ? "text" : from_name;
+  }
+  if (!from_name.empty() && from_name != options.format) {
+    *why =
+        options.output + ": the name does not fit --format " + options.format;
+    return "";
+  }
+  return options.format;
+}
+
+// The codewords of the files in order; the exit status when one is missing.
+std::optional<int> Codewords(const SettleOptions& options, CommandIo& io,
+                             std::vector<std::string>* codewords) {
+  const std::vector<std::string>& paths = options.case_paths;
+  const std::vector<std::string>& files = options.codeword_files;
+  if (files.size() > 1 && files.size() != paths.size()) {
+    return CommandFailed(io,
+                         "settle: give one --codeword-file for every case "
+                         "file, in order, or one for all",
+                         kExitUsage);
+  }
+  if (files.size() > 1) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      std::string codeword;
+      if (auto status = CommandCodeword(io, files[i], paths[i], &codeword)) {
+        return status;
+      }
+      codewords->push_back(std::move(codeword));
+    }
+    return std::nullopt;
+  }
+  std::string all_names;
+  for (const std::string& path : paths) {
+    all_names += (all_names.empty() ? "" : ", ") + path;
+  }
+  std::string codeword;
+  if (auto status = CommandCodeword(io, files.empty() ? "" : files[0],
+                                    all_names, &codeword)) {
+    return status;
+  }
+  codewords->assign(paths.size(), codeword);
+  return std::nullopt;
+}
+
+nlohmann::ordered_json MonthJson(const MonthlyFigures& m) {
+  return {{"income", m.income},
+          {"alimony", m.alimony},
+          {"child_support", m.child_support},
+          {"taxes", m.taxes},
+          {"fica", m.fica},
+          {"other_expenses", m.other_expenses},
+          {"balance", m.balance}};
+}
+
+nlohmann::ordered_json PayerJson(const Settlement& s) {
+  switch (s.payer()) {
+    case Payer::kHis:
+      return "HIS";
+    case Payer::kHers:
+      return "HERS";
+    case Payer::kNobody:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+nlohmann::ordered_json SettlementToJson(
+    double target, std::span<const SettlementColumn> columns) {
+  nlohmann::ordered_json proposals = nlohmann::ordered_json::array();
+  for (const SettlementColumn& column : columns) {
+    const Settlement& s = column.figures;
+    proposals.push_back({
+        {"case", column.name},
+        {"common", s.common},
+        {"his", s.his},
+        {"hers", s.hers},
+        {"total", s.total},
+        {"his_gets", s.his_gets},
+        {"hers_gets", s.hers_gets},
+        {"payment", s.payment},
+        {"payer", PayerJson(s)},
+        {"his_after", s.his_after},
+        {"hers_after", s.hers_after},
+        {"monthly",
+         {{"his", MonthJson(s.his_month)},
+          {"hers", MonthJson(s.hers_month)},
+          {"children", s.children}}},
+        {"balancing_alimony", s.balancing_alimony},
+    });
+  }
+  return {{"target", target}, {"proposals", std::move(proposals)}};
+}
+
+std::string SettlementToCsv(std::span<const SettlementColumn> columns) {
+  constexpr char kLineEnd[] = "\r\n";
+  std::string csv = "figure";
+  for (const SettlementColumn& column : columns) {
+    csv += "," + CsvCell(column.name);
+  }
+  csv += kLineEnd;
+  auto row = [&](const char* name, auto cell) {
+    csv += name;
+    for (const SettlementColumn& column : columns) {
+      csv += "," + cell(column.figures);
+    }
+    csv += kLineEnd;
+  };
+  auto amount = [&](const char* name, double Settlement::*field) {
+    row(name, [field](const Settlement& s) { return CsvAmount(s.*field); });
+  };
+  auto month = [&](const char* name, MonthlyFigures Settlement::*party,
+                   double MonthlyFigures::*field) {
+    row(name, [party, field](const Settlement& s) {
+      return CsvAmount((s.*party).*field);
+    });
+  };
+  amount("target", &Settlement::target);
+  amount("common", &Settlement::common);
+  amount("his", &Settlement::his);
+  amount("hers", &Settlement::hers);
+  amount("total", &Settlement::total);
+  amount("his_gets", &Settlement::his_gets);
+  amount("hers_gets", &Settlement::hers_gets);
+  amount("payment", &Settlement::payment);
+  row("payer", [](const Settlement& s) {
+    const nlohmann::ordered_json payer = PayerJson(s);
+    return payer.is_null() ? std::string() : payer.get<std::string>();
+  });
+  amount("his_after", &Settlement::his_after);
+  amount("hers_after", &Settlement::hers_after);
+  const struct {
+    const char* name;
+    MonthlyFigures Settlement::*party;
+  } parties[] = {{"his_", &Settlement::his_month},
+                 {"hers_", &Settlement::hers_month}};
+  const struct {
+    const char* name;
+    double MonthlyFigures::*field;
+  } fields[] = {{"income", &MonthlyFigures::income},
+                {"alimony", &MonthlyFigures::alimony},
+                {"child_support", &MonthlyFigures::child_support},
+                {"taxes", &MonthlyFigures::taxes},
+                {"fica", &MonthlyFigures::fica},
+                {"other_expenses", &MonthlyFigures::other_expenses},
+                {"balance", &MonthlyFigures::balance}};
+  for (const auto& p : parties) {
+    for (const auto& f : fields) {
+      month((std::string(p.name) + f.name).c_str(), p.party, f.field);
+    }
+  }
+  amount("children", &Settlement::children);
+  amount("balancing_alimony", &Settlement::balancing_alimony);
+  return csv;
+}
+
+int RunSettle(const SettleOptions& options, CommandIo& io) {
+  if (!TargetShareAllowed(options.target)) {
+    return CommandFailed(io,
+                         "settle: --target is HIS's share in percent, 0 to "
+                         "100 with at most two decimals",
+                         kExitUsage);
+  }
+  std::string why;
+  const std::string format = Format(options, &why);
+  if (format.empty()) return CommandFailed(io, why, kExitUsage);
+
+  std::vector<std::string> codewords;
+  if (auto status = Codewords(options, io, &codewords)) return *status;
+  std::vector<SettlementColumn> columns;
+  for (std::size_t i = 0; i < options.case_paths.size(); ++i) {
+    CaseFile stored, recomputed;
+    std::string err;
+    if (!LoadCase(options.case_paths[i], codewords[i], &stored, &recomputed,
+                  &err)) {
+      return CommandFailed(io, err);
+    }
+    columns.push_back(
+        {options.case_paths[i], Settle(recomputed, options.target)});
+  }
+
+  if (format == "json") {
+    return DeliverOutput(
+        io, options.output,
+        SettlementToJson(options.target, columns).dump(2) + "\n");
+  }
+  if (format == "csv") {
+    return DeliverOutput(io, options.output, SettlementToCsv(columns));
+  }
+  // The page names each proposal as the screen does.
+  for (SettlementColumn& column : columns) {
+    const std::string name = CaseName(column.name);
+    if (!name.empty()) column.name = name;
+  }
+  const PrintJob job = MakeSettlementJob(columns, options.case_paths[0]);
+  return DeliverPrinterText(io, options.output, job);
+}
+
+}  // namespace halvero

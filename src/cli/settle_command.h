@@ -1,0 +1,44 @@
+// `halvero settle`: who pays whom under one or more proposals (case files),
+// side by side, as the SETTLEMENT screen prints it (text, or that text as a
+// PDF), or as JSON or CSV for other tools:
+//
+//   {"target": P, "proposals": [{"case", "common", "his", "hers", "total",
+//    "his_gets", "hers_gets", "payment", "payer": "HIS"|"HERS"|null,
+//    "his_after", "hers_after",
+//    "monthly": {"his": {"income", "alimony", "child_support", "taxes",
+//    "fica", "other_expenses", "balance"}, "hers": {...}, "children"},
+//    "balancing_alimony"}]}
+//
+// The CSV has one row per figure (named as in the JSON, the monthly ones
+// prefixed his_ or hers_) and one column per proposal.
+#ifndef HALVERO_CLI_SETTLE_COMMAND_H_
+#define HALVERO_CLI_SETTLE_COMMAND_H_
+
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "reports/settlement_text.h"
+
+namespace halvero {
+
+struct SettleOptions {
+  std::vector<std::string> case_paths;
+  double target = kDefaultTargetShare;
+  std::string format;  // "text", "json", "csv", or "" to go by the output
+  std::string output;  // FILE.txt, .pdf, .json or .csv; "" standard output
+  // None or one: one codeword for every file; else one per file, in order.
+  std::vector<std::string> codeword_files;
+};
+int RunSettle(const SettleOptions& options, CommandIo& io);
+
+// Each column's name is the case file as given.
+nlohmann::ordered_json SettlementToJson(
+    double target, std::span<const SettlementColumn> columns);
+std::string SettlementToCsv(std::span<const SettlementColumn> columns);
+
+}  // namespace halvero
+
+#endif  // HALVERO_CLI_SETTLE_COMMAND_H_

@@ -1,0 +1,178 @@
+#include "cli/settle_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "files/files_test_support.h"
+
+namespace halvero {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(HALVERO_SOURCE_DATA_DIR);
+
+class SettleCommandTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    fs::copy_file(kData / "SAMPLE.ATT", dir_ / "SAMPLE.ATT");
+    fs::copy_file(kData / "EXAMPLE.ATT", dir_ / "EXAMPLE.ATT");
+    MakeFile("tulip.txt", "TuLiP\n");
+    MakeFile("none.txt", "\n");
+  }
+
+  // Runs `halvero settle ARGS` as the command line does.
+  int Settle(std::vector<const char*> args,
+             std::optional<std::string> environment = std::nullopt) {
+    args.insert(args.begin(), {"halvero", "settle"});
+    out_.str("");
+    err_.str("");
+    return RunCommandLine(static_cast<int>(args.size()), args.data(), out_,
+                          err_, environment,
+                          [](const std::string&) { return 99; });
+  }
+
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in),
+                       std::istreambuf_iterator<char>());
+  }
+
+  std::ostringstream out_, err_;
+};
+
+// The SAMPLE case, worked out by hand from its rows.
+TEST_F(SettleCommandTest, SampleFiguresAsJson) {
+  ASSERT_EQ(Settle({"SAMPLE.ATT", "--format", "json"}, "TuLiP"), kExitOk)
+      << err_.str();
+  const nlohmann::json j = nlohmann::json::parse(out_.str());
+  EXPECT_EQ(j["target"], 50.0);
+  ASSERT_EQ(j["proposals"].size(), 1u);
+  const nlohmann::json& p = j["proposals"][0];
+  EXPECT_EQ(p["case"], "SAMPLE.ATT");
+  EXPECT_DOUBLE_EQ(p["common"], 64500.00);
+  EXPECT_DOUBLE_EQ(p["his"], 86180.00);
+  EXPECT_DOUBLE_EQ(p["hers"], 18685.00);
+  EXPECT_DOUBLE_EQ(p["total"], 169365.00);
+  EXPECT_DOUBLE_EQ(p["his_gets"], 32250.00);
+  EXPECT_DOUBLE_EQ(p["hers_gets"], 32250.00);
+  EXPECT_DOUBLE_EQ(p["payment"], 33747.50);  // HIS pays HERS
+  EXPECT_EQ(p["payer"], "HIS");
+  EXPECT_DOUBLE_EQ(p["his_after"], 84682.50);
+  EXPECT_DOUBLE_EQ(p["hers_after"], 84682.50);
+  const nlohmann::json& his = p["monthly"]["his"];
+  EXPECT_DOUBLE_EQ(his["income"], 5198.00);  // 4,950 + 210 + 38
+  EXPECT_DOUBLE_EQ(his["alimony"], -500.00);
+  EXPECT_DOUBLE_EQ(his["child_support"], -900.00);
+  EXPECT_DOUBLE_EQ(his["taxes"], -820.00);  // 610 federal, 210 state
+  EXPECT_DOUBLE_EQ(his["fica"], -394.74);
+  EXPECT_DOUBLE_EQ(his["other_expenses"], -1528.00);
+  EXPECT_DOUBLE_EQ(his["balance"], 1055.26);
+  const nlohmann::json& hers = p["monthly"]["hers"];
+  EXPECT_DOUBLE_EQ(hers["income"], 2542.00);
+  EXPECT_DOUBLE_EQ(hers["alimony"], 500.00);
+  EXPECT_DOUBLE_EQ(hers["child_support"], 900.00);
+  EXPECT_DOUBLE_EQ(hers["taxes"], -355.00);
+  EXPECT_DOUBLE_EQ(hers["fica"], -192.78);
+  EXPECT_DOUBLE_EQ(hers["other_expenses"], -2450.00);
+  EXPECT_DOUBLE_EQ(hers["balance"], 944.22);
+  EXPECT_DOUBLE_EQ(p["monthly"]["children"], 1489.00);
+  // 500 + (1,055.26 - 944.22) / 2
+  EXPECT_DOUBLE_EQ(p["balancing_alimony"], 555.52);
+}
+
+TEST_F(SettleCommandTest, OneColumnPerFileWithItsOwnCodeword) {
+  ASSERT_EQ(
+      Settle({"SAMPLE.ATT", "EXAMPLE.ATT", "--target", "60", "-o", "out.json",
+              "--codeword-file", "tulip.txt", "--codeword-file", "none.txt"}),
+      kExitOk)
+      << err_.str();
+  EXPECT_EQ(out_.str(), "");
+  const nlohmann::json j = nlohmann::json::parse(Read("out.json"));
+  EXPECT_EQ(j["target"], 60.0);
+  ASSERT_EQ(j["proposals"].size(), 2u);
+  EXPECT_EQ(j["proposals"][0]["case"], "SAMPLE.ATT");
+  // 0.4 x 86,180 - 0.6 x 18,685
+  EXPECT_DOUBLE_EQ(j["proposals"][0]["payment"], 23261.00);
+  EXPECT_EQ(j["proposals"][1]["case"], "EXAMPLE.ATT");
+  // EXAMPLE: His 26,970, Hers 14,950: 0.4 x 26,970 - 0.6 x 14,950
+  EXPECT_DOUBLE_EQ(j["proposals"][1]["payment"], 1818.00);
+}
+
+TEST_F(SettleCommandTest, TextIsThePrintedPage) {
+  ASSERT_EQ(Settle({"SAMPLE.ATT", "SAMPLE.ATT"}, "TuLiP"), kExitOk)
+      << err_.str();
+  const std::string text = out_.str();
+  EXPECT_NE(text.find("HALVERO Settlement - Who Pays Whom\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("         SAMPLE         SAMPLE\n"), std::string::npos);
+  EXPECT_NE(text.find("  SAMPLE: HIS pays HERS 33,747.50\n"),
+            std::string::npos);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_NE(text.find("\f\n"), std::string::npos);
+
+  ASSERT_EQ(Settle({"SAMPLE.ATT", "-o", "page.pdf"}, "TuLiP"), kExitOk)
+      << err_.str();
+  EXPECT_EQ(Read("page.pdf").rfind("%PDF-", 0), 0u);
+  ASSERT_EQ(Settle({"SAMPLE.ATT", "-o", "page.txt"}, "TuLiP"), kExitOk);
+  EXPECT_NE(Read("page.txt").find("HIS pays HERS 33,747.50"),
+            std::string::npos);
+}
+
+TEST_F(SettleCommandTest, CsvHasARowPerFigure) {
+  // The option takes one file and leaves the case files to the command.
+  ASSERT_EQ(
+      Settle({"--codeword-file", "tulip.txt", "SAMPLE.ATT", "-o", "s.csv"}),
+      kExitOk)
+      << err_.str();
+  const std::string csv = Read("s.csv");
+  EXPECT_EQ(csv.rfind("figure,SAMPLE.ATT\r\ntarget,50.00\r\n", 0), 0u) << csv;
+  EXPECT_NE(csv.find("\r\npayment,33747.50\r\npayer,HIS\r\n"),
+            std::string::npos);
+  EXPECT_NE(csv.find("\r\nhers_balance,944.22\r\n"), std::string::npos);
+  EXPECT_NE(csv.find("\r\nbalancing_alimony,555.52\r\n"), std::string::npos);
+}
+
+TEST_F(SettleCommandTest, RefusesWithTheOtherCommandsStatuses) {
+  const struct {
+    std::vector<const char*> args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{"SAMPLE.ATT", "--target", "101"}, kExitUsage, "--target"},
+      {{"SAMPLE.ATT", "--target", "12.345"}, kExitUsage, "--target"},
+      {{"SAMPLE.ATT", "-o", "s.doc"}, kExitUsage, "s.doc: a settlement"},
+      {{"SAMPLE.ATT", "--format", "json", "-o", "s.pdf"},
+       kExitUsage,
+       "s.pdf: the name does not fit --format json"},
+      {{"SAMPLE.ATT", "EXAMPLE.ATT", "SAMPLE.ATT", "--codeword-file",
+        "tulip.txt", "--codeword-file", "none.txt"},
+       kExitUsage,
+       "one --codeword-file for every case file"},
+      {{"SAMPLE.ATT", "EXAMPLE.ATT"},
+       kExitFailed,
+       "EXAMPLE.ATT: wrong codeword"},
+      {{"SAMPLE.ATT", "GONE.ATT"}, kExitFailed, "GONE.ATT: no such file"},
+      {{}, kExitUsage, "cases"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.message);
+    EXPECT_EQ(Settle(k.args, "TuLiP"), k.status);
+    EXPECT_NE(err_.str().find(k.message), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "s.pdf"));
+}
+
+}  // namespace
+}  // namespace halvero

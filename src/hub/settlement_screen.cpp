@@ -1,0 +1,342 @@
+#include "hub/settlement_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/colours.h"
+#include "console/keys.h"
+#include "console/screen_kit.h"
+#include "files/save_retrieve.h"
+#include "help/settlement_help.h"
+#include "model/settlement.h"
+#include "reports/print_reports.h"
+#include "reports/report_files.h"
+#include "reports/report_text.h"
+#include "widgets/waits.h"
+
+namespace halvero {
+namespace {
+
+constexpr int kHeadingRow = 1;
+constexpr int kTargetRow = 2;
+constexpr int kLabelColumn = 2;
+constexpr int kColumnAt[kSettlementColumns] = {31, 48, 65};
+
+constexpr ColourPair kHeadingColours{kWhite, kRed};
+constexpr ColourPair kCursorColours{kBlue, kLightGrey};
+constexpr ColourPair kPaymentColours{kYellow, kBlue};
+constexpr ColourPair kStatusColours{kLightCyan, kBlack};
+constexpr ColourPair kKeyColours{kBlack, kCyan};
+
+constexpr std::string_view kTitle = " WHO PAYS WHOM";
+constexpr std::string_view kScreenKeys = "[F5]+ [F6]- [F7]PRINT";
+// Over the first column when no case file was saved or retrieved.
+constexpr std::string_view kInMemory = "IN MEMORY";
+// Over the column the next proposal will fill.
+constexpr std::string_view kAddOne = "[F5] add one";
+
+using CellText = std::string (*)(const Settlement&);
+
+struct Row {
+  const char* label;
+  CellText cell;
+  ColourPair colours;
+};
+
+// A figure in the program's 13-character money field.
+template <double Settlement::*Field>
+std::string Amount(const Settlement& s) {
+  return AmountField(s.*Field);
+}
+
+template <MonthlyFigures Settlement::*Party, double MonthlyFigures::*Field>
+std::string Monthly(const Settlement& s) {
+  return AmountField((s.*Party).*Field);
+}
+
+template <MonthlyFigures Settlement::*Party>
+std::string TaxesAndFica(const Settlement& s) {
+  return AmountField((s.*Party).taxes + (s.*Party).fica);
+}
+
+std::string RightAligned(std::string_view text) {
+  return Blanks(kSettlementNameWidth - static_cast<int>(text.size())) +
+         std::string(text.substr(0, kSettlementNameWidth));
+}
+
+std::string Direction(const Settlement& s) {
+  return RightAligned(PaymentDirection(s));
+}
+
+std::string PaymentAmount(const Settlement& s) {
+  return AmountField(std::fabs(s.payment));
+}
+
+// Rows 2 to 24, top to bottom: the printed page's figures, the monthly ones
+// two to a party where the page has them one by one, so that all fit.
+const Row kRows[] = {
+    {"Target share for HIS (%)", Amount<&Settlement::target>, kNormalColours},
+    {"Net Worth: Common", Amount<&Settlement::common>, kNormalColours},
+    {"Net Worth: His", Amount<&Settlement::his>, kNormalColours},
+    {"Net Worth: Hers", Amount<&Settlement::hers>, kNormalColours},
+    {"Net Worth: Total", Amount<&Settlement::total>, kNormalColours},
+    {"Common to HIS", Amount<&Settlement::his_gets>, kNormalColours},
+    {"Common to HERS", Amount<&Settlement::hers_gets>, kNormalColours},
+    {"Who pays whom", Direction, kPaymentColours},
+    {"Payment", PaymentAmount, kPaymentColours},
+    {"HIS holds after payment", Amount<&Settlement::his_after>, kNormalColours},
+    {"HERS holds after payment", Amount<&Settlement::hers_after>,
+     kNormalColours},
+    {"HIS monthly income",
+     Monthly<&Settlement::his_month, &MonthlyFigures::income>, kNormalColours},
+    {"HERS monthly income",
+     Monthly<&Settlement::hers_month, &MonthlyFigures::income>, kNormalColours},
+    {"HIS alimony", Monthly<&Settlement::his_month, &MonthlyFigures::alimony>,
+     kNormalColours},
+    {"HIS child support",
+     Monthly<&Settlement::his_month, &MonthlyFigures::child_support>,
+     kNormalColours},
+    {"HIS taxes & FICA", TaxesAndFica<&Settlement::his_month>, kNormalColours},
+    {"HERS taxes & FICA", TaxesAndFica<&Settlement::hers_month>,
+     kNormalColours},
+    {"HIS other expenses",
+     Monthly<&Settlement::his_month, &MonthlyFigures::other_expenses>,
+     kNormalColours},
+    {"HERS other expenses",
+     Monthly<&Settlement::hers_month, &MonthlyFigures::other_expenses>,
+     kNormalColours},
+    {"HIS Balance Remaining",
+     Monthly<&Settlement::his_month, &MonthlyFigures::balance>, kNormalColours},
+    {"HERS Balance Remaining",
+     Monthly<&Settlement::hers_month, &MonthlyFigures::balance>,
+     kNormalColours},
+    {"Children's expenses", Amount<&Settlement::children>, kNormalColours},
+    {"Alimony to even, tax as is", Amount<&Settlement::balancing_alimony>,
+     kNormalColours},
+};
+
+struct Proposal {
+  std::string name;
+  CaseFile case_file;
+};
+
+// F1 shows this screen's own page, so the hub's F1 help stays disarmed
+// here; F3 saves and exits as on the DATA screens. Both are put back as they
+// were when the screen is left.
+class HotKeysKept {
+ public:
+  explicit HotKeysKept(Console& con)
+      : con_(con),
+        f1_(con.IsArmed(HotKey::kF1)),
+        f3_(con.IsArmed(HotKey::kF3)) {}
+  ~HotKeysKept() {
+    Put(HotKey::kF1, f1_);
+    Put(HotKey::kF3, f3_);
+  }
+  HotKeysKept(const HotKeysKept&) = delete;
+  HotKeysKept& operator=(const HotKeysKept&) = delete;
+
+ private:
+  void Put(HotKey key, bool armed) {
+    if (armed) {
+      con_.ArmHotKey(key);
+    } else {
+      con_.DisarmHotKey(key);
+    }
+  }
+  Console& con_;
+  bool f1_, f3_;
+};
+
+class SettlementRun {
+ public:
+  explicit SettlementRun(HubContext& hub)
+      : hub_(hub), s_(hub.s), con_(hub.s.console) {}
+
+  void Run() {
+    HotKeysKept kept(con_);
+    Start();
+    for (;;) {
+      const UserInput in = WaitForKeyOrPress(con_, kBothButtons, [this] {
+        // After the F3 file box was left without saving.
+        if (s_.menu_choice == kMenuRedraw) Start();
+      });
+      if (!status_.empty()) {
+        status_.clear();
+        DrawHeading();
+      }
+      if (in.key.empty()) {
+        WaitForRelease(con_, in.down);
+        if ((in.down & kRightButton) != 0) return;
+        continue;  // a left click chooses nothing here
+      }
+      if (!HandleKey(in.key)) return;
+    }
+  }
+
+ private:
+  void Start() {
+    s_.menu_choice = 0;
+    con_.DisarmHotKey(HotKey::kF1);
+    con_.ArmHotKey(HotKey::kF3);
+    con_.MouseLimits(0, 0, 639, 199);
+    Draw();
+  }
+
+  // False when the user leaves the screen.
+  bool HandleKey(const std::string& key) {
+    const int number = KeyNumber(key);
+    if (IsExtended(key)) {
+      switch (number) {
+        case kScanPgDn:
+          return false;
+        case kScanF1:
+          SettlementHelp(s_);
+          Start();
+          break;
+        case kScanF5:
+          AddProposal();
+          break;
+        case kScanF6:
+          DropProposal();
+          break;
+        case kScanF7:
+          Print();
+          break;
+        default:
+          break;
+      }
+      return true;
+    }
+    if (number == kKeyEsc) return false;
+    if (number == kKeyEnter) {
+      typed_.clear();  // the next key starts a new share
+    } else if (number == kKeyBackspace) {
+      if (!typed_.empty()) Type(typed_.substr(0, typed_.size() - 1));
+    } else if (IsPrintable(key)) {
+      Type(typed_ + key);
+    }
+    return true;
+  }
+
+  // The share as typed so far, or a beep and the old share.
+  void Type(const std::string& text) {
+    double share = 0;
+    if (!ParseTargetShare(text, &share)) {
+      con_.Beep();
+      return;
+    }
+    typed_ = text;
+    target_ = share;
+    Draw();
+  }
+
+  void AddProposal() {
+    if (static_cast<int>(proposals_.size()) >= kMaxProposals) {
+      con_.Beep();
+      return;
+    }
+    Proposal p;
+    RunFileBoxThen(hub_, kScreenRetrieveBox, [&p](Shared& s) {
+      return RetrieveProposal(s, &p.case_file, &p.name);
+    });
+    // What became of the box is seen here, not in the main menu later.
+    s_.status_line.clear();
+    if (!p.name.empty()) proposals_.push_back(std::move(p));
+    Start();
+  }
+
+  void DropProposal() {
+    if (proposals_.empty()) {
+      con_.Beep();
+      return;
+    }
+    proposals_.pop_back();
+    Draw();
+  }
+
+  void Print() {
+    SendReport(s_, MakeSettlementJob(Columns(), s_.case_path));
+    status_ = s_.status_line;
+    s_.status_line.clear();
+    Draw();
+  }
+
+  std::vector<SettlementColumn> Columns() const {
+    std::vector<SettlementColumn> columns;
+    const std::string name = CaseName(s_.case_path);
+    columns.push_back({name.empty() ? std::string(kInMemory) : name,
+                       Settle(s_.case_file, target_)});
+    for (const Proposal& p : proposals_) {
+      columns.push_back({p.name, Settle(p.case_file, target_)});
+    }
+    return columns;
+  }
+
+  void DrawHeading() {
+    PointerHidden hidden(con_);
+    BlankRow(con_, kHeadingRow, kHeadingColours.fg, kHeadingColours.bg);
+    if (!status_.empty()) {
+      // The outcome of F7 until the next key.
+      const std::string shown =
+          " " + FitTail(status_, std::min<int>(status_.size(), 78)) + " ";
+      con_.WriteAt(kHeadingRow,
+                   (kScreenColumns - static_cast<int>(shown.size())) / 2 + 1,
+                   kStatusColours.fg, kStatusColours.bg, shown);
+      con_.SetColours(kNormalColours);
+      return;
+    }
+    con_.WriteAt(kHeadingRow, 1, kHeadingColours.fg, kHeadingColours.bg,
+                 kTitle);
+    const std::vector<SettlementColumn> columns = Columns();
+    for (int k = 0; k < kSettlementColumns; ++k) {
+      std::string name;
+      if (k < static_cast<int>(columns.size())) {
+        name = columns[static_cast<std::size_t>(k)].name;
+      } else if (k == static_cast<int>(columns.size())) {
+        name = kAddOne;
+      }
+      con_.WriteAt(kHeadingRow, kColumnAt[k], kHeadingColours.fg,
+                   kHeadingColours.bg, RightAligned(name));
+    }
+    con_.SetColours(kNormalColours);
+  }
+
+  void Draw() {
+    PointerHidden hidden(con_);
+    con_.SetColours(kNormalColours);
+    con_.ClearScreen();
+    DrawKeyBar(con_, kScreenKeys, kKeyColours);
+    DrawHeading();
+    const std::vector<SettlementColumn> columns = Columns();
+    int row = kTargetRow;
+    for (const Row& r : kRows) {
+      BlankRow(con_, row, r.colours.fg, r.colours.bg);
+      con_.WriteAt(row, kLabelColumn, r.colours.fg, r.colours.bg, r.label);
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        const ColourPair c =
+            row == kTargetRow && k == 0 ? kCursorColours : r.colours;
+        con_.WriteAt(row, kColumnAt[k], c.fg, c.bg, r.cell(columns[k].figures));
+      }
+      ++row;
+    }
+    con_.SetColours(kNormalColours);
+  }
+
+  HubContext& hub_;
+  Shared& s_;
+  Console& con_;
+  double target_ = kDefaultTargetShare;
+  std::string typed_;
+  std::string status_;
+  std::vector<Proposal> proposals_;
+};
+
+}  // namespace
+
+void SettlementScreen(HubContext& hub) { SettlementRun(hub).Run(); }
+
+}  // namespace halvero

@@ -1,0 +1,154 @@
+#include "reports/settlement_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "console/printer_text.h"
+#include "reports/report_text.h"
+
+namespace halvero {
+namespace {
+
+constexpr int kLabelWidth = 26;
+constexpr int kColumnAt[kSettlementColumns] = {28, 43, 58};
+
+using Cell = std::string (*)(const Settlement&);
+
+// A line of the page: a heading (no cell), a row of one cell per proposal,
+// or an empty line (no label).
+struct Line {
+  const char* label;
+  Cell cell;
+};
+
+std::string RightAligned(std::string_view text) {
+  std::string field(text.substr(0, kSettlementNameWidth));
+  field.insert(0, kSettlementNameWidth - field.size(), ' ');
+  return field;
+}
+
+template <double Settlement::*Field>
+std::string Amount(const Settlement& s) {
+  return AmountField(s.*Field);
+}
+
+template <MonthlyFigures Settlement::*Party, double MonthlyFigures::*Field>
+std::string Monthly(const Settlement& s) {
+  return AmountField((s.*Party).*Field);
+}
+
+std::string Direction(const Settlement& s) {
+  return RightAligned(PaymentDirection(s));
+}
+
+std::string PaymentAmount(const Settlement& s) {
+  return AmountField(s.payment < 0 ? -s.payment : s.payment);
+}
+
+constexpr Line kEmpty{nullptr, nullptr};
+
+template <MonthlyFigures Settlement::*Party>
+constexpr Line kMonth[] = {
+    {"  Salary & Other Income", Monthly<Party, &MonthlyFigures::income>},
+    {"  Alimony", Monthly<Party, &MonthlyFigures::alimony>},
+    {"  Child Support", Monthly<Party, &MonthlyFigures::child_support>},
+    {"  Income taxes", Monthly<Party, &MonthlyFigures::taxes>},
+    {"  Social Security-FICA", Monthly<Party, &MonthlyFigures::fica>},
+    {"  Other expenses", Monthly<Party, &MonthlyFigures::other_expenses>},
+    {"  Balance Remaining", Monthly<Party, &MonthlyFigures::balance>},
+};
+
+constexpr Line kFigures[] = {
+    {"Target share for HIS (%)", Amount<&Settlement::target>},
+    kEmpty,
+    {"NET WORTH", nullptr},
+    {"  Common", Amount<&Settlement::common>},
+    {"  His", Amount<&Settlement::his>},
+    {"  Hers", Amount<&Settlement::hers>},
+    {"  Total", Amount<&Settlement::total>},
+    kEmpty,
+    {"COMMON AT THE TARGET SHARE", nullptr},
+    {"  To HIS", Amount<&Settlement::his_gets>},
+    {"  To HERS", Amount<&Settlement::hers_gets>},
+    kEmpty,
+    {"EQUALIZATION PAYMENT", nullptr},
+    {"  Who pays whom", Direction},
+    {"  Payment", PaymentAmount},
+    {"  HIS holds after payment", Amount<&Settlement::his_after>},
+    {"  HERS holds after payment", Amount<&Settlement::hers_after>},
+    kEmpty,
+    {"MONTHLY", nullptr},
+    {"HIS", nullptr},
+};
+
+constexpr Line kAfterHis[] = {{"HERS", nullptr}};
+
+constexpr Line kClosing[] = {
+    kEmpty,
+    {"Children's expenses", Amount<&Settlement::children>},
+    {"Alimony to balance", Amount<&Settlement::balancing_alimony>},
+};
+
+constexpr const char* kNotes[] = {
+    "Alimony to balance: the monthly alimony HIS pays (negative: HERS pays)",
+    "that leaves both households the same Balance Remaining, taxes held as",
+    "they are.",
+    "The target share is an assumption to negotiate. Values are before tax:",
+    "a pension or a house is not worth its face value in cash.",
+};
+
+void WriteLines(std::span<const Line> lines,
+                std::span<const SettlementColumn> page, PrinterText& p) {
+  for (const Line& line : lines) {
+    if (line.label != nullptr) p.Write(line.label);
+    if (line.cell != nullptr) {
+      for (std::size_t k = 0; k < page.size(); ++k) {
+        p.Tab(kColumnAt[k]);
+        p.Write(line.cell(page[k].figures));
+      }
+    }
+    p.WriteLine();
+  }
+}
+
+void WritePage(std::span<const SettlementColumn> page, PrinterText& p) {
+  const int title_length = static_cast<int>(std::strlen(kSettlementTitle));
+  p.WriteLine();
+  p.Tab((kPrinterColumns - title_length) / 2 + 1);
+  p.WriteLine(kSettlementTitle);
+  p.WriteLine();
+  for (std::size_t k = 0; k < page.size(); ++k) {
+    p.Tab(kColumnAt[k]);
+    p.Write(RightAligned(page[k].name));
+  }
+  p.WriteLine();
+  WriteLines(kFigures, page, p);
+  WriteLines(kMonth<&Settlement::his_month>, page, p);
+  WriteLines(kAfterHis, page, p);
+  WriteLines(kMonth<&Settlement::hers_month>, page, p);
+  WriteLines(kClosing, page, p);
+  p.WriteLine();
+  for (const SettlementColumn& column : page) {
+    p.WriteLine("  " + column.name.substr(0, kSettlementNameWidth) + ": " +
+                PaymentSentence(column.figures));
+  }
+  p.WriteLine();
+  for (const char* note : kNotes) p.WriteLine(note);
+  p.FormFeed();
+}
+
+}  // namespace
+
+std::string SettlementReport(std::span<const SettlementColumn> columns) {
+  PrinterText p;
+  for (std::size_t first = 0; first < columns.size();
+       first += kSettlementColumns) {
+    const std::size_t n =
+        std::min<std::size_t>(kSettlementColumns, columns.size() - first);
+    WritePage(columns.subspan(first, n), p);
+  }
+  return p.Take();
+}
+
+}  // namespace halvero

@@ -1,0 +1,33 @@
+// The settlement of one case or of several proposals side by side, as the
+// printer receives it: the page printed from the SETTLEMENT screen and
+// written by `halvero settle`. Three proposals to a page of 80 columns; a
+// form feed ends each page. Every figure comes from model/settlement.
+#ifndef HALVERO_REPORTS_SETTLEMENT_TEXT_H_
+#define HALVERO_REPORTS_SETTLEMENT_TEXT_H_
+
+#include <span>
+#include <string>
+
+#include "model/settlement.h"
+
+namespace halvero {
+
+inline constexpr char kSettlementTitle[] = "HALVERO Settlement - Who Pays Whom";
+
+// Proposals to a page (and on the SETTLEMENT screen).
+inline constexpr int kSettlementColumns = 3;
+
+// Characters of a proposal's name over its column.
+inline constexpr int kSettlementNameWidth = 13;
+
+struct SettlementColumn {
+  std::string name;  // over the column; cut to kSettlementNameWidth
+  Settlement figures;
+};
+
+// The printer bytes (CR LF line ends); nothing for no columns.
+std::string SettlementReport(std::span<const SettlementColumn> columns);
+
+}  // namespace halvero
+
+#endif  // HALVERO_REPORTS_SETTLEMENT_TEXT_H_
