@@ -27,10 +27,10 @@ int RunFullScreen(const std::string& printer) {
   }
   // Whatever way the run ends, the terminal is given back before anything
   // is printed: END, F3 and F9 (ProgramEnd) and SIGINT, SIGTERM and SIGHUP
-  // (EndSignal, after unsaved work went to a recovery file; exit status
-  // 128 + the signal) through the terminal's destructor, an error by
-  // Restore() here, std::terminate by its handler, and crashes by the
-  // handlers the terminal installs (they re-raise after restoring).
+  // (EndSignal; exit status 128 + the signal) through the terminal's
+  // destructor, an error by Restore() here, std::terminate by its handler,
+  // and crashes by the handlers the terminal installs (they re-raise after
+  // restoring). A recovery file written on the way out is named after.
   std::set_terminate([] {
     halvero::NcursesTerminal::Restore();
     std::abort();
@@ -48,6 +48,7 @@ int RunFullScreen(const std::string& printer) {
       halvero::RunProgram(shared);
     } catch (const halvero::ProgramEnd&) {
       console.Flush();
+      if (!shared.recovery_path.empty()) recovery = shared.recovery_path;
     } catch (const halvero::EndSignal& e) {
       end_signal = e.signal;
       recovery = halvero::WriteRecoveryFile(shared, std::time(nullptr));
@@ -61,14 +62,11 @@ int RunFullScreen(const std::string& printer) {
     std::fprintf(stderr, "halvero: stopped by an unexpected error\n");
     return 1;
   }
-  if (end_signal != 0) {
-    if (recovery) {
-      std::fprintf(stderr, "halvero: unsaved work kept in %s\n",
-                   recovery->c_str());
-    }
-    return 128 + end_signal;
+  if (recovery) {
+    std::fprintf(stderr, "halvero: unsaved work kept in %s\n",
+                 recovery->c_str());
   }
-  return 0;
+  return end_signal != 0 ? 128 + end_signal : 0;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // with its own header row whose first cell is "section", a blank line
 // between tables. Cells follow RFC 4180 (a cell with a comma, a quote or a
 // line end is quoted, quotes doubled; lines end in CR LF). Amounts are plain
-// numbers with two decimals and a dot, debits and expenses negative as the
-// case holds them; labels are UTF-8 without surrounding blanks.
+// numbers rounded to two decimals with a dot, debits and expenses negative
+// as the case holds them; labels are UTF-8 without trailing blanks.
 //
 //   children                     label, annual, monthly      (rows 1-9)
 //   children work: ROW LABEL     label, annual, monthly      (its WORK lines)
@@ -16,6 +16,8 @@
 //   tax tables                   label, lowest rate, lowest limit, middle
 //                                rate, middle limit, highest rate, standard
 //                                deduction (per dependent: lowest limit)
+//   tax tables loaded            loaded: yes or no (the defaults or a
+//                                file's tables are in)
 #ifndef HALVERO_CLI_CASE_CSV_H_
 #define HALVERO_CLI_CASE_CSV_H_
 
@@ -26,8 +28,21 @@
 
 namespace halvero {
 
-// `c` is a case with its totals recomputed.
-std::string CaseToCsv(const CaseFile& c);
+// `recomputed` is a case with its totals rebuilt as RETRIEVE leaves it, and
+// `stored` the same case as read from its file, which alone still says
+// whether its tax tables had been loaded.
+std::string CaseToCsv(const CaseFile& stored, const CaseFile& recomputed);
+
+// Reads the CSV that CaseToCsv writes (as a spreadsheet may save it again:
+// with a byte-order mark, LF line ends or cells padded to a rectangle) into
+// `c`, a fresh case with its row labels. The total rows are not read. An
+// empty amount cell reads as 0; of an Annual and Monthly pair, one left
+// empty is worked out from the other as the screens do, and both given must
+// agree. The checks are those of the JSON import (JsonToCase), plus that
+// HIS's Alimony and Child Support are minus HERS's. On the first bad cell
+// returns false with `err` = "SECTION, row R, column C (line L): reason"
+// (or "line L: reason" for the file's shape) and leaves `c` unchanged.
+bool CsvToCase(std::string_view text, CaseFile* c, std::string* err);
 
 // One CSV cell.
 std::string CsvCell(std::string_view text);

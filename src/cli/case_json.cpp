@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/case_import.h"
 #include "console/cp437.h"
 #include "files/case_file_io.h"
 #include "model/deduction_lines.h"
@@ -229,7 +230,7 @@ bool ReadDeductions(const Fields& top, CaseFile& c, std::string* err) {
   double year = 0;
   if (!d.Amount(year_key, &year, err)) return false;
   // The screen keeps at most four characters before the point, in cents.
-  if (!(year > -1000 && year < 10000) || std::round(year * 100) / 100 != year) {
+  if (!AcceptableTaxYear(year)) {
     *err = d.PathOf(year_key) +
            ": not a tax year the deduction screen takes (up to 4 digits)";
     return false;
@@ -305,6 +306,10 @@ bool ReadTaxTables(const Fields& top, CaseFile& c, std::string* err) {
 
 // ---- writing ----
 
+// Amounts are written to the cent: a carried-back sum such as
+// -7364.760000000009 as -7364.76 (the import makes it the sum again).
+double Cents(double amount) { return RoundToCents(amount); }
+
 ordered_json WorkLine(const std::string& label) {
   ordered_json line;
   line["label"] = LabelToUtf8(label);
@@ -325,12 +330,12 @@ ordered_json TaxTablesToJson(const CaseFile& c) {
     for (int status = 1; status <= kFilingStatuses; ++status) {
       ordered_json row;
       for (int col = 1; col <= kTaxColumns; ++col) {
-        row[kTaxColumnNames[col]] = t(TaxTableRow(j, status), col);
+        row[kTaxColumnNames[col]] = Cents(t(TaxTableRow(j, status), col));
       }
       block[TaxRowKey(status)] = row;
     }
     block[TaxRowKey(kPerDependantInBlock)] =
-        t(PerDependantRow(j), kPerDependantColumn);
+        Cents(t(PerDependantRow(j), kPerDependantColumn));
     tables[BlockKey(j)] = block;
   }
   return tables;
@@ -339,11 +344,11 @@ ordered_json TaxTablesToJson(const CaseFile& c) {
 ordered_json DeductionsToJson(const CaseFile& c) {
   const DeductionsTable& t = c.deductions_table;
   ordered_json d;
-  d[DeductionKey(kTaxYearLine)] = t(kTaxYearLine, kHis);
+  d[DeductionKey(kTaxYearLine)] = Cents(t(kTaxYearLine, kHis));
   for (int party : {kHis, kHers}) {
     ordered_json p;
     for (int line = kFirstNamedDeduction; line <= kLastNamedDeduction; ++line)
-      p[DeductionKey(line)] = t(line, party);
+      p[DeductionKey(line)] = Cents(t(line, party));
     d[party == kHis ? "his" : "hers"] = p;
   }
   return d;
@@ -352,23 +357,25 @@ ordered_json DeductionsToJson(const CaseFile& c) {
 ordered_json TotalsToJson(const CaseFile& c) {
   ordered_json totals;
   totals["children"] = {
-      {"annual", c.children_table(kChildrenTotalRow, kAnnual, kDataLine)},
-      {"monthly", c.children_table(kChildrenTotalRow, kMonthly, kDataLine)}};
+      {"annual",
+       Cents(c.children_table(kChildrenTotalRow, kAnnual, kDataLine))},
+      {"monthly",
+       Cents(c.children_table(kChildrenTotalRow, kMonthly, kDataLine))}};
   totals["net_worth"] = {
-      {"common", c.assets_table(kNetWorthRow, kCommon, kDataLine)},
-      {"his", c.assets_table(kNetWorthRow, kHisOwner, kDataLine)},
-      {"hers", c.assets_table(kNetWorthRow, kHersOwner, kDataLine)}};
+      {"common", Cents(c.assets_table(kNetWorthRow, kCommon, kDataLine))},
+      {"his", Cents(c.assets_table(kNetWorthRow, kHisOwner, kDataLine))},
+      {"hers", Cents(c.assets_table(kNetWorthRow, kHersOwner, kDataLine))}};
   const auto& f = c.financials_table;
   totals["balance_remaining"] = {
-      {"his_annual", f(kBalanceRow, kHis, kAnnual, kDataLine)},
-      {"his_monthly", f(kBalanceRow, kHis, kMonthly, kDataLine)},
-      {"hers_annual", f(kBalanceRow, kHers, kAnnual, kDataLine)},
-      {"hers_monthly", f(kBalanceRow, kHers, kMonthly, kDataLine)}};
+      {"his_annual", Cents(f(kBalanceRow, kHis, kAnnual, kDataLine))},
+      {"his_monthly", Cents(f(kBalanceRow, kHis, kMonthly, kDataLine))},
+      {"hers_annual", Cents(f(kBalanceRow, kHers, kAnnual, kDataLine))},
+      {"hers_monthly", Cents(f(kBalanceRow, kHers, kMonthly, kDataLine))}};
   DeductionsTable d = c.deductions_table;
   RecomputeTotalDeductions(d);
   totals[DeductionKey(kTotalDeductionsLine)] = {
-      {"his", d(kTotalDeductionsLine, kHis)},
-      {"hers", d(kTotalDeductionsLine, kHers)}};
+      {"his", Cents(d(kTotalDeductionsLine, kHis))},
+      {"hers", Cents(d(kTotalDeductionsLine, kHers))}};
   return totals;
 }
 
@@ -403,12 +410,12 @@ ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
     ordered_json row;
     row["row"] = r;
     row["label"] = TrimLabel(kChildrenRowLabels[r]);
-    row["monthly"] = c.children_table(r, kMonthly, kDataLine);
+    row["monthly"] = Cents(c.children_table(r, kMonthly, kDataLine));
     row["work_lines"] = ordered_json::array();
     for (int line = 1; line <= WorkLineCount(c.children_work_lines(r));
          ++line) {
       ordered_json w = WorkLine(c.children_labels(r, line));
-      w["monthly"] = c.children_table(r, kMonthly, line);
+      w["monthly"] = Cents(c.children_table(r, kMonthly, line));
       row["work_lines"].push_back(w);
     }
     j["children"].push_back(row);
@@ -419,13 +426,13 @@ ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
     row["row"] = r;
     row["label"] = TrimLabel(kAssetsRowLabels[r]);
     for (int o = kCommon; o <= kHersOwner; ++o) {
-      row[kAssetsAmounts[o - 1]] = c.assets_table(r, o, kDataLine);
+      row[kAssetsAmounts[o - 1]] = Cents(c.assets_table(r, o, kDataLine));
     }
     row["work_lines"] = ordered_json::array();
     for (int line = 1; line <= WorkLineCount(c.assets_work_lines(r)); ++line) {
       ordered_json w = WorkLine(c.assets_labels(r, line));
       for (int o = kCommon; o <= kHersOwner; ++o) {
-        w[kAssetsAmounts[o - 1]] = c.assets_table(r, o, line);
+        w[kAssetsAmounts[o - 1]] = Cents(c.assets_table(r, o, line));
       }
       row["work_lines"].push_back(w);
     }
@@ -438,14 +445,15 @@ ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
     row["label"] = TrimLabel(kFinancialsRowLabels[r]);
     for (int p = kHis; p <= kHers; ++p) {
       row[kFinancialsAmounts[p - 1]] =
-          c.financials_table(r, p, kMonthly, kDataLine);
+          Cents(c.financials_table(r, p, kMonthly, kDataLine));
     }
     row["work_lines"] = ordered_json::array();
     for (int line = 1; line <= WorkLineCount(c.financials_work_lines(r));
          ++line) {
       ordered_json w = WorkLine(c.financials_labels(r, line));
       for (int p = kHis; p <= kHers; ++p) {
-        w[kFinancialsAmounts[p - 1]] = c.financials_table(r, p, kMonthly, line);
+        w[kFinancialsAmounts[p - 1]] =
+            Cents(c.financials_table(r, p, kMonthly, line));
       }
       row["work_lines"].push_back(w);
     }
@@ -496,6 +504,14 @@ bool JsonToCase(const json& j, CaseFile* out, std::string* err) {
       !ReadDeductions(top, c, err) || !ReadTaxTables(top, c, err)) {
     return false;
   }
+  if (const int row = MismatchedTransferRow(c)) {
+    *err = "/financials/" + std::to_string(row - 1) + " (" +
+           kFinancialsRowLabels[row] +
+           "): his_monthly must be minus hers_monthly, as the FINANCIALS "
+           "screen keeps them";
+    return false;
+  }
+  SettleCarriedSums(c);
   *out = std::move(c);
   return true;
 }

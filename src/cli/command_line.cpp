@@ -108,10 +108,12 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
 
   ImportOptions import_options;
   CLI::App* import_command = app.add_subcommand(
-      "import", "Build a case file from a JSON written by export");
-  import_command->add_option("json", import_options.json_path, "The JSON file")
+      "import", "Build a case file from a CSV or JSON written by export");
+  import_command
+      ->add_option("input", import_options.input_path,
+                   "The CSV or JSON file (by its name's ending)")
       ->required()
-      ->type_name("CASE.json");
+      ->type_name("CASE.csv|CASE.json");
   import_command
       ->add_option("-o,--output", import_options.output,
                    "The case file to write")

@@ -22,7 +22,7 @@ namespace {
 
 // A case file is under 40,000 bytes; anything much larger is not one.
 constexpr std::size_t kMaxCaseFileBytes = 1 << 16;
-// A case as JSON is a few hundred kilobytes at the very most.
+// A case as CSV or JSON is a few hundred kilobytes at the very most.
 constexpr std::size_t kMaxJsonBytes = 8 << 20;
 
 std::string Lower(std::string s) {
@@ -181,7 +181,7 @@ int RunExport(const ExportOptions& options, CommandIo& io) {
       io, options.case_path, options.codeword_file, &stored, &recomputed);
   if (!loaded.ok()) return Fail(io, loaded);
   const std::string text = format == "csv"
-                               ? CaseToCsv(recomputed)
+                               ? CaseToCsv(stored, recomputed)
                                : CaseToJson(stored, recomputed).dump(2) + "\n";
   return Deliver(io, options.output, text);
 }
@@ -260,28 +260,29 @@ int RunImport(const ImportOptions& options, CommandIo& io) {
                         ": EXAMPLE.ATT and SAMPLE.ATT are protected data "
                         "files; write the case under another name");
   }
-  std::string reason = ProbeInputFile(options.json_path).message;
+  const std::string& input = options.input_path;
+  std::string reason = ProbeInputFile(input).message;
   std::string text;
   if (reason.empty()) {
-    const FileStatus read =
-        ReadWholeFile(options.json_path, kMaxJsonBytes, &text);
+    const FileStatus read = ReadWholeFile(input, kMaxJsonBytes, &text);
     reason =
         read == FileError::kTooLarge ? "too large for a case" : read.message;
   }
-  if (!reason.empty()) return Fail(io, options.json_path + ": " + reason);
+  if (!reason.empty()) return Fail(io, input + ": " + reason);
 
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    return Fail(io, options.json_path + ": not valid JSON at " +
-                        Position(text, e.byte));
-  }
   CaseFile c;
   PutRowLabels(c);
   std::string err;
-  if (!JsonToCase(j, &c, &err)) {
-    return Fail(io, options.json_path + ": " + err);
+  if (Extension(input) == ".csv") {
+    if (!CsvToCase(text, &c, &err)) return Fail(io, input + ": " + err);
+  } else {
+    nlohmann::json j;
+    try {
+      j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+      return Fail(io, input + ": not valid JSON at " + Position(text, e.byte));
+    }
+    if (!JsonToCase(j, &c, &err)) return Fail(io, input + ": " + err);
   }
   if (!options.force && PathExists(options.output)) {
     return Fail(io, options.output + ": already exists (--force replaces it)");

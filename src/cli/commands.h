@@ -1,6 +1,6 @@
 // The commands that run without the full screen: export a case file as CSV
-// or JSON, import such a JSON as a case file, and print a report. They read
-// and write case files with the same functions as SAVE and RETRIEVE and
+// or JSON, import such a CSV or JSON as a case file, and print a report. They
+// read and write case files with the same functions as SAVE and RETRIEVE and
 // rebuild totals the way RETRIEVE does. Each failure is one line on `err`
 // naming the file and the reason; no output file is ever left half-written.
 #ifndef HALVERO_CLI_COMMANDS_H_
@@ -36,8 +36,8 @@ struct ExportOptions {
 int RunExport(const ExportOptions& options, CommandIo& io);
 
 struct ImportOptions {
-  std::string json_path;
-  std::string output;  // the .ATT file to write
+  std::string input_path;  // NAME.csv, else JSON
+  std::string output;      // the .ATT file to write
   std::string codeword_file;
   bool force = false;  // replace an existing case file
 };

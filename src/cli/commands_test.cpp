@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "cli/case_json.h"
 #include "files/case_file_io.h"
 #include "files/files_test_support.h"
+#include "model/money.h"
 #include "model/retrieved_case.h"
 #include "reports/report_test_support.h"
 
@@ -34,36 +36,44 @@ std::string Padded(std::string s) {
   return s;
 }
 
-// A case holding every kind of value a case file can: full and empty rows,
-// 20 WORK lines, a WORK line whose Monthly is 0 inside the count (an Annual
-// of 0.01 on the screen), labels with code-page-437 glyphs, control-code
-// glyphs, codes 0 and 255 and leading blanks, -0, amounts that are not
-// whole cents (carried-back sums), a fractional filing status, a tax year,
-// tax tables never loaded.
+// A case holding every kind of value the program writes into a case file:
+// full and empty rows, 20 WORK lines, a WORK line whose Monthly is 0 inside
+// the count (an Annual of 0.01 on the screen), labels with code-page-437
+// glyphs, control-code glyphs, code 255, a NUL and leading blanks, DATA
+// amounts carried back from their WORK lines that are not whole cents (one
+// of them an expense, made negative), mirrored alimony, a fractional filing
+// status, a tax year, tax tables never loaded.
 CaseFile EveryKindOfValue() {
   CaseFile c;
   PutRowLabels(c);
   for (int line = 1; line <= 20; ++line) {
-    c.children_table(3, kMonthly, line) = line * 1.01;
+    c.children_table(3, kMonthly, line) = RoundToCents(line * 1.01);
     c.children_labels(3, line) = Padded("Line " + std::to_string(line));
   }
   c.children_work_lines(3) = 20;
+  c.children_table(3, kMonthly, kDataLine) =
+      SumOfWorkLines([&](int l) { return c.children_table(3, kMonthly, l); });
   c.children_table(5, kMonthly, 1) = 12.5;
   c.children_table(5, kMonthly, 2) = 0;  // shown as Annual 0.01
   c.children_labels(5, 1) = Padded("Caf\x82 \x01\x1f\x7f \xe1\xfe");
   c.children_labels(5, 2) = Padded(std::string("  nul\0 and\xff", 12));
   c.children_work_lines(5) = 2;
-  c.children_table(1, kMonthly, kDataLine) = 0.1 + 0.2;
-  c.children_table(2, kMonthly, kDataLine) = -0.0;
+  c.children_table(5, kMonthly, kDataLine) = 20.75;  // typed over the sum
+  c.children_table(1, kMonthly, kDataLine) = 250.1;
   c.assets_table(8, kCommon, kDataLine) = -123456.78;
   c.assets_table(1, kHersOwner, 1) = 99999999.99;
+  c.assets_table(1, kHersOwner, kDataLine) = 99999999.99;
   c.assets_labels(1, 1) = Padded("A label exactly thirty chars!!");
   c.assets_work_lines(1) = 1;
   c.financials_table(2, kHis, kMonthly, kDataLine) = 500;
   c.financials_table(2, kHers, kMonthly, kDataLine) = -500;
-  c.financials_table(20, kHers, kMonthly, 3) = -7.07;
+  c.financials_table(20, kHers, kMonthly, 1) = 0.1;
+  c.financials_table(20, kHers, kMonthly, 2) = 0.2;
+  c.financials_table(20, kHers, kMonthly, 3) = 7.07;
   c.financials_labels(20, 3) = Padded("\"quoted\", with comma");
   c.financials_work_lines(20) = 3;
+  c.financials_table(20, kHers, kMonthly, kDataLine) = -SumOfWorkLines(
+      [&](int l) { return c.financials_table(20, kHers, kMonthly, l); });
   c.deductions_table(1, kHis) = 1991;
   c.deductions_table(2, kHis) = 4.5;
   c.deductions_table(2, kHers) = 2;
@@ -87,7 +97,7 @@ class CommandsTest : public TempDirTest {
   int Import(const std::string& json, const std::string& output,
              const char* codeword = "TuLiP", bool force = false) {
     ImportOptions o;
-    o.json_path = json;
+    o.input_path = json;
     o.output = output;
     o.force = force;
     return RunImport(o, Io(codeword));
@@ -128,6 +138,202 @@ TEST_F(CommandsTest, ExportThenImportGivesTheSameFile) {
   }
 }
 
+// The CSV a spreadsheet user edits comes back as the same case file. A NUL,
+// which a CSV cell cannot hold, comes back as a blank.
+TEST_F(CommandsTest, CsvExportThenImportGivesTheSameFile) {
+  CaseFile full = EveryKindOfValue();
+  full.children_labels(5, 2) = Padded("  nul  and\xff");
+  MakeFile("FULL.ATT", WriteCaseFile("TuLiP", full));
+  CaseFile loaded = full;
+  loaded.TablesLoadedFlag() = 1;
+  MakeFile("LOADED.ATT", WriteCaseFile("TuLiP", loaded));
+  fs::copy_file(kSample, dir_ / "DEMO.ATT");
+  for (const std::string name : {"DEMO.ATT", "FULL.ATT", "LOADED.ATT"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Export(name, "case.csv"), kExitOk) << err_.str();
+    ASSERT_EQ(Import("case.csv", "BACK.ATT", "TuLiP", true), kExitOk)
+        << err_.str();
+    EXPECT_TRUE(ReadBytes(dir_ / "BACK.ATT") == ReadBytes(dir_ / name));
+    EXPECT_EQ(err_.str(), "");
+  }
+}
+
+// Amounts are written to the cent, totals included: no carried-back sum's
+// last bits (-7364.760000000009) in either format.
+TEST_F(CommandsTest, ExportsAmountsRoundedToTheCent) {
+  MakeFile("FULL.ATT", WriteCaseFile("TuLiP", EveryKindOfValue()));
+  fs::copy_file(kSample, dir_ / "DEMO.ATT");
+  const std::regex long_decimals("[0-9]\\.[0-9]{3,}");
+  for (const std::string name : {"DEMO.ATT", "FULL.ATT"}) {
+    for (const std::string format : {"csv", "json"}) {
+      SCOPED_TRACE(name + " " + format);
+      ASSERT_EQ(Export(name, "", format), kExitOk) << err_.str();
+      const std::string text = out_.str();
+      std::smatch m;
+      EXPECT_FALSE(std::regex_search(text, m, long_decimals)) << m.str();
+    }
+  }
+  ASSERT_EQ(Export("FULL.ATT", "", "json"), kExitOk);
+  const nlohmann::json j = nlohmann::json::parse(out_.str());
+  EXPECT_EQ(j["children"][2]["monthly"], 212.1);
+  EXPECT_EQ(j["financials"][19]["hers_monthly"], -7.37);
+}
+
+// Each bad cell of a CSV is named by its section, row and column and the
+// line it is on; then no case file is written.
+TEST_F(CommandsTest, CsvImportRefusesBadCellsByWhereTheyAre) {
+  MakeFile("FULL.ATT", WriteCaseFile("TuLiP", EveryKindOfValue()));
+  ASSERT_EQ(Export("FULL.ATT", "good.csv"), kExitOk) << err_.str();
+  std::vector<std::string> good;
+  {
+    const std::string text = ReadBytes(dir_ / "good.csv");
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find("\r\n", at);
+      good.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+  }
+  struct Case {
+    const char* line_start;  // the first line that starts so is changed:
+    int cell;                // this cell of it, or the whole line for -1
+    std::string value;
+    const char* message;  // "@" stands for that line's number
+  };
+  const Case cases[] = {
+      {"children,Food,", 3, "1.2.3",
+       "children, row 1, column monthly (line @): not an amount"},
+      {"children,Food,", 2, "3001.21",
+       "children, row 1, column annual (line @): annual and monthly "
+       "disagree (monthly x 12 is 3001.20)"},
+      {"children,Housing,", 1, "Garden",
+       "children, row 2, column label (line @): must be Housing"},
+      {"assets,Real Estate,", 2, "1000000000000",
+       "assets, row 1, column common (line @): outside the program's range"},
+      {"children work: 3 Clothes,", 1, std::string(31, 'x'),
+       "children work: 3 Clothes, row 1, column label (line @): more than "
+       "30 characters"},
+      {"children work: 5 School", 1, "snow \xe2\x98\x83",
+       "children work: 5 School Expenses, row 1, column label (line @): a "
+       "character outside code page 437"},
+      {"financials,Alimony,", 3, "400.00",
+       "financials, row 2, column his annual (line @): annual and monthly "
+       "disagree (monthly x 12 is 4800.00)"},
+      {"deductions,Filing status,", 2, "5",
+       "deductions, row 2, column his (line @): not a filing status"},
+      {"deductions,Tax year,", 2, "19911",
+       "deductions, row 1, column his (line @): not a tax year"},
+      {"tax tables,FEDERAL Deduction per Dependent,", 2, "1",
+       "tax tables, row 5, column lowest rate (line @): this row holds only "
+       "a lowest limit"},
+      {"tax tables loaded,", 1, "maybe",
+       "tax tables loaded, row 1, column loaded (line @): not yes or no"},
+      {"tax tables loaded,", 0, "tax tables unloaded",
+       "line @: unknown section tax tables unloaded"},
+      {"section,label,common", -1, "section,label,common,his",
+       "line @: section assets: the header row must be "
+       "section,label,common,his,hers"},
+      {"children,Food,", -1, "children,\"Food,3001.20,250.10",
+       "line @: a quoted cell is never closed"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.line_start);
+    std::vector<std::string> lines = good;
+    std::size_t at = 0;
+    while (at < lines.size() && !lines[at].starts_with(k.line_start)) ++at;
+    ASSERT_LT(at, lines.size());
+    if (k.cell < 0) {
+      lines[at] = k.value;
+    } else {
+      std::vector<std::string> cells;
+      for (std::size_t from = 0;;) {
+        const std::size_t comma = lines[at].find(',', from);
+        cells.push_back(lines[at].substr(from, comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+      }
+      cells[static_cast<std::size_t>(k.cell)] = k.value;
+      lines[at].clear();
+      for (const std::string& c : cells) lines[at] += c + ",";
+      lines[at].pop_back();
+    }
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    MakeFile("bad.csv", text);
+    std::string message = k.message;
+    message.replace(message.find('@'), 1, std::to_string(at + 1));
+    EXPECT_EQ(Import("bad.csv", "OUT.ATT"), kExitFailed);
+    EXPECT_EQ(err_.str().find("halvero: bad.csv: " + message), 0u)
+        << err_.str();
+    EXPECT_FALSE(fs::exists(dir_ / "OUT.ATT"));
+  }
+}
+
+// Both importers refuse Alimony or Child Support whose HIS is not minus
+// HERS, naming the row.
+TEST_F(CommandsTest, ImportsRefuseMirroredRowsThatDisagree) {
+  CaseFile c = EveryKindOfValue();
+  c.financials_table(3, kHis, kMonthly, kDataLine) = 150;
+  c.financials_table(3, kHers, kMonthly, kDataLine) = 150;
+  MakeFile("ODD.ATT", WriteCaseFile("TuLiP", c));
+  ASSERT_EQ(Export("ODD.ATT", "odd.csv"), kExitOk) << err_.str();
+  ASSERT_EQ(Export("ODD.ATT", "odd.json"), kExitOk) << err_.str();
+  EXPECT_EQ(Import("odd.csv", "OUT.ATT"), kExitFailed);
+  EXPECT_NE(err_.str().find("halvero: odd.csv: financials, row 3 (line "),
+            std::string::npos)
+      << err_.str();
+  EXPECT_NE(err_.str().find("): Child Support: his must be minus hers"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_EQ(Import("odd.json", "OUT.ATT"), kExitFailed);
+  EXPECT_EQ(err_.str(),
+            "halvero: odd.json: /financials/2 (Child Support): his_monthly "
+            "must be minus hers_monthly, as the FINANCIALS screen keeps "
+            "them\n");
+  EXPECT_FALSE(fs::exists(dir_ / "OUT.ATT"));
+}
+
+// As a spreadsheet saves the CSV again: a byte-order mark, LF line ends,
+// every row padded to the widest, one figure changed and its other period
+// left empty to be worked out.
+TEST_F(CommandsTest, CsvFromASpreadsheetWithAFigureChanged) {
+  fs::copy_file(kSample, dir_ / "DEMO.ATT");
+  ASSERT_EQ(Export("DEMO.ATT", "demo.csv"), kExitOk) << err_.str();
+  const std::string text = ReadBytes(dir_ / "demo.csv");
+  std::string saved = "\xef\xbb\xbf";
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    std::string line = text.substr(at, end - at);
+    at = end + 2;
+    if (line.starts_with("children,Clothes,")) line = "children,Clothes,,75.25";
+    if (line.starts_with("financials,Telephone,")) {
+      line = "financials,Telephone,-1200.00,,-600,";
+    }
+    const auto commas = std::count(line.begin(), line.end(), ',');
+    saved += line + std::string(static_cast<std::size_t>(
+                                    std::max<std::ptrdiff_t>(0, 7 - commas)),
+                                ',');
+    saved += "\n";
+  }
+  MakeFile("edited.csv", saved);
+  ASSERT_EQ(Import("edited.csv", "EDITED.ATT"), kExitOk) << err_.str();
+  std::string err;
+  CaseFile stored, recomputed, sample_stored, sample_recomputed;
+  ASSERT_TRUE(LoadCase("EDITED.ATT", "TuLiP", &stored, &recomputed, &err))
+      << err;
+  ASSERT_TRUE(LoadCase(kSample.string(), "TuLiP", &sample_stored,
+                       &sample_recomputed, &err));
+  EXPECT_EQ(stored.children_table(3, kMonthly, kDataLine), 75.25);
+  EXPECT_EQ(stored.financials_table(9, kHis, kMonthly, kDataLine), -100);
+  EXPECT_EQ(stored.financials_table(9, kHers, kMonthly, kDataLine), -50);
+  stored.children_table(3, kMonthly, kDataLine) =
+      sample_stored.children_table(3, kMonthly, kDataLine);
+  stored.financials_table(9, kHis, kMonthly, kDataLine) =
+      sample_stored.financials_table(9, kHis, kMonthly, kDataLine);
+  stored.financials_table(9, kHers, kMonthly, kDataLine) =
+      sample_stored.financials_table(9, kHers, kMonthly, kDataLine);
+  EXPECT_EQ(WriteCaseFile("x", stored), WriteCaseFile("x", sample_stored));
+}
+
 TEST_F(CommandsTest, ImportedCaseReadsBackAsTheCase) {
   const CaseFile original = EveryKindOfValue();
   const nlohmann::json j =
@@ -152,7 +358,13 @@ TEST_F(CommandsTest, ImportedCaseReadsBackAsTheCase) {
   // Labels come back without trailing blanks; the file pads them again.
   EXPECT_EQ(back.children_labels(5, 2), std::string("  nul\0 and\xff", 12));
   EXPECT_EQ(back.assets_labels(1, 1), "A label exactly thirty chars!!");
-  EXPECT_TRUE(std::signbit(back.children_table(2, kMonthly, kDataLine)));
+  // The carried-back sums come back exactly, not as their cents.
+  EXPECT_NE(original.children_table(3, kMonthly, kDataLine),
+            RoundToCents(original.children_table(3, kMonthly, kDataLine)));
+  EXPECT_EQ(back.children_table(3, kMonthly, kDataLine),
+            original.children_table(3, kMonthly, kDataLine));
+  EXPECT_EQ(back.financials_table(20, kHers, kMonthly, kDataLine),
+            original.financials_table(20, kHers, kMonthly, kDataLine));
   EXPECT_EQ(back.deductions_table(2, kHis), 4.5);
   EXPECT_EQ(back.TablesLoadedFlag(), 0);
   EXPECT_EQ(WriteCaseFile("x", back), WriteCaseFile("x", expected));

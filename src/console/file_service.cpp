@@ -177,6 +177,13 @@ bool IsRegularFile(const std::string& name) {
   return !name.empty() && fs::is_regular_file(name, ec);
 }
 
+std::optional<std::int64_t> ModifiedTime(const std::string& name) {
+  struct stat st {};
+  if (name.empty() || ::stat(name.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+         st.st_mtim.tv_nsec;
+}
+
 std::string FindFileIgnoringCase(const std::string& dir,
                                  const std::string& file_name) {
   const fs::path base = dir.empty() ? fs::path(".") : fs::path(dir);

@@ -9,6 +9,8 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +73,10 @@ std::string JoinPaths(const std::string& dir, const std::string& name);
 
 // True when `name` is an existing regular file (or a link to one).
 bool IsRegularFile(const std::string& name);
+
+// When `name` (a file or directory, links followed) was last modified, in
+// nanoseconds since the epoch; nullopt when it does not exist.
+std::optional<std::int64_t> ModifiedTime(const std::string& name);
 
 // The name of the file in `dir` ("" is the current directory) equal to
 // `file_name`, or else equal to it ignoring letter case; "" when none is.

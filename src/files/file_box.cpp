@@ -218,6 +218,13 @@ void EnterDirectory(Shared& s, int row) {
   ShowLists(s);
 }
 
+// The codeword field once a file is chosen: the prompt on a cleared row.
+void DrawCodewordPrompt(Console& con) {
+  con.WriteAt(kBoxCodewordRow, 10, kWhite, kBlack, Blanks(48));
+  con.WriteAt(kBoxCodewordRow, 8, kWhite, kRed, kCodewordPrompt);
+  con.SetColours(kWhite, kBlack);
+}
+
 }  // namespace
 
 void FileBox(Shared& s) {
@@ -247,10 +254,10 @@ void FileBox(Shared& s) {
     d.full_name(kDirChosenName) = chosen_full;
     d.slot(kDirTypedName) = typed;
     d.slot(kDirCodeword) = codeword;
-    if (!chosen.empty()) {
-      con.WriteAt(kBoxCodewordRow, 8, kWhite, kRed, kCodewordPrompt);
-      con.SetColours(kWhite, kBlack);
-    }
+    // A name typed on the list waits in its own slot, not as the choice.
+    const bool typed_name =
+        s.screen_state(kTypedOnList) != 0 && !TrimRight(typed).empty();
+    if (!chosen.empty() || typed_name) DrawCodewordPrompt(con);
   } else if (status == kStatusDraw) {
     FullDraw(s, listing_path);
   } else if (row == kBoxPathRow && column == kBoxPathColumn) {
@@ -283,9 +290,7 @@ void FileBox(Shared& s) {
     d.full_name(kDirChosenName) = d.full_name(file_slot);
     s.screen_state(kDataColumn) = kBoxCodewordColumn;
     s.screen_state(kCursorRow) = kBoxCodewordRow;
-    con.WriteAt(kBoxCodewordRow, 10, kWhite, kBlack, Blanks(48));
-    con.WriteAt(kBoxCodewordRow, 8, kWhite, kRed, kCodewordPrompt);
-    con.SetColours(kWhite, kBlack);
+    DrawCodewordPrompt(con);
   } else if (row == kBoxCodewordRow && column == kBoxCodewordColumn &&
              status < kStatusDraw) {
     d.slot(kDirCodeword) = s.entry_text;

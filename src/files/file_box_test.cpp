@@ -40,6 +40,7 @@ class FileBoxTest : public TempDirTest {
 };
 
 TEST(FileNamesTest, PathCleanUp) {
+  EnvVar home("HOME", "/home/ann/");
   struct Case {
     const char* typed;
     const char* cleaned;
@@ -54,9 +55,32 @@ TEST(FileNamesTest, PathCleanUp) {
       {"/home/data?", "/home/data"},
       {"", ""},
       {"data", "data"},
+      // The home directory, however the "~" path was typed.
+      {"~", "/home/ann"},
+      {"~/", "/home/ann"},
+      {" ~/cases/", "/home/ann/cases"},
+      {"~\\CASES", "/home/ann/CASES"},
+      {"~ann/cases", "~ann/cases"},
+      {"cases/~", "cases/~"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CleanBoxPath(c.typed), c.cleaned) << c.typed;
+  EnvVar no_home("HOME", nullptr);
+  EXPECT_EQ(CleanBoxPath("~/cases"), "~/cases");
+}
+
+TEST(FileNamesTest, PathShownFromHome) {
+  EnvVar home("HOME", "/home/ann");
+  const struct {
+    const char* path;
+    const char* shown;
+  } kCases[] = {
+      {"/home/ann/.local/state/halvero/1.ATT", "~/.local/state/halvero/1.ATT"},
+      {"/home/ann", "~"},
+      {"/home/anna/x.ATT", "/home/anna/x.ATT"},
+      {"/srv/home/ann/x.ATT", "/srv/home/ann/x.ATT"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(ShownFromHome(c.path), c.shown);
 }
 
 TEST_F(FileBoxTest, SaveBoxDrawsInstructionsListsAndKeys) {

@@ -1,6 +1,7 @@
 #include "files/file_names.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace halvero {
 
@@ -30,7 +31,36 @@ std::string CleanBoxPath(std::string path) {
   } else if (!path.empty() && (path.back() == '|' || path.back() == '?')) {
     path.pop_back();
   }
-  return path;
+  return ExpandHome(path);
+}
+
+namespace {
+
+std::string Home() {
+  const char* home = std::getenv("HOME");
+  std::string out = home == nullptr ? "" : home;
+  while (out.size() > 1 && out.back() == kSeparator) out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+std::string ExpandHome(const std::string& path) {
+  if (path.empty() || path[0] != '~') return path;
+  if (path.size() > 1 && path[1] != kSeparator) return path;  // ~user
+  const std::string home = Home();
+  if (home.empty()) return path;
+  if (path.size() <= 2) return home;
+  return JoinPath(home, path.substr(2));
+}
+
+std::string ShownFromHome(const std::string& path) {
+  const std::string home = Home();
+  if (home.empty() || home == "/" || path.compare(0, home.size(), home) != 0 ||
+      (path.size() > home.size() && path[home.size()] != kSeparator)) {
+    return path;
+  }
+  return "~" + path.substr(home.size());
 }
 
 std::string FitLeft(const std::string& path, std::size_t width) {

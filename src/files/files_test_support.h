@@ -1,16 +1,46 @@
 // A fresh temporary directory as the current directory for file tests, and
-// back to the former one afterwards.
+// back to the former one afterwards; an environment variable set for one
+// test.
 #ifndef HALVERO_FILES_FILES_TEST_SUPPORT_H_
 #define HALVERO_FILES_FILES_TEST_SUPPORT_H_
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace halvero {
+
+// Sets an environment variable (unsets it for nullptr) and puts the old
+// value back.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 class TempDirTest : public ::testing::Test {
  protected:

@@ -1,11 +1,23 @@
 #include "files/recovery.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "console/file_service.h"
 #include "files/case_file_io.h"
+#include "files/file_names.h"
+#include "workscreens/default_tax_tables.h"
 
 namespace halvero {
+namespace {
+
+// Not a .ATT name, so the file box never lists it.
+constexpr char kLastRunMarker[] = "last-run";
+constexpr int kClashLetters = 26;
+// More than a user keeps; the newest is looked for among these.
+constexpr int kMaxListedRecoveryFiles = 10000;
+
+}  // namespace
 
 std::string CaseImage(const CaseFile& c) {
   CaseFile counted = c;
@@ -14,14 +26,17 @@ std::string CaseImage(const CaseFile& c) {
 }
 
 void NoteStored(Shared& s, const std::string& codeword) {
-  s.stored_image = CaseImage(s.case_file);
+  s.stored_case = s.case_file;
   s.stored_codeword = codeword;
 }
 
 bool HasUnsavedWork(const Shared& s) {
-  const std::string now = CaseImage(s.case_file);
-  if (!s.stored_image.empty()) return now != s.stored_image;
-  return now != CaseImage(CaseFile());
+  CaseFile before = s.stored_case.value_or(CaseFile());
+  const TaxRateTable& tables = s.case_file.tax_rate_table;
+  if (tables(kTablesLoadedRow, kTablesLoadedColumn) == 1) {
+    LoadTaxTablesIfDue(before);
+  }
+  return CaseImage(s.case_file) != CaseImage(before);
 }
 
 std::string RecoveryDirectory() {
@@ -34,12 +49,15 @@ std::string RecoveryDirectory() {
   return std::string(home) + "/.local/state/halvero";
 }
 
-std::string RecoveryFileName(std::time_t when) {
+std::string RecoveryFileName(std::time_t when, int clash) {
+  if (clash < 0 || clash > kClashLetters) return "";
   std::tm local{};
   localtime_r(&when, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-  return std::string(buf) + ".ATT";
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%m%d%H%M", &local);
+  std::string name = buf;
+  if (clash > 0) name += static_cast<char>('A' + clash - 1);
+  return name + ".ATT";
 }
 
 std::optional<std::string> WriteRecoveryFile(const Shared& s,
@@ -47,13 +65,14 @@ std::optional<std::string> WriteRecoveryFile(const Shared& s,
   if (!HasUnsavedWork(s)) return std::nullopt;
   const std::string dir = RecoveryDirectory();
   if (dir.empty() || !MakePrivateDirectories(dir)) return std::nullopt;
-  // Never over an earlier recovery file: a second later, or a number added.
-  std::string name = dir + "/" + RecoveryFileName(when);
-  for (int n = 2; IsRegularFile(name) && n < 100; ++n) {
-    const std::string base = RecoveryFileName(when);
-    name = dir + "/" + base.substr(0, base.size() - 4) + "-" +
-           std::to_string(n) + ".ATT";
+  // Never over an earlier recovery file.
+  std::string name;
+  for (int clash = 0; clash <= kClashLetters; ++clash) {
+    name = JoinPath(dir, RecoveryFileName(when, clash));
+    if (!IsRegularFile(name)) break;
+    name.clear();
   }
+  if (name.empty()) return std::nullopt;
   CaseFile counted = s.case_file;
   ComputeWorkLineCounts(counted);
   if (WriteFileSafely(name, WriteCaseFile(s.stored_codeword, counted)) !=
@@ -61,6 +80,33 @@ std::optional<std::string> WriteRecoveryFile(const Shared& s,
     return std::nullopt;
   }
   return name;
+}
+
+std::string NewRecoveryFileSinceLastRun() {
+  const std::string dir = RecoveryDirectory();
+  if (dir.empty() || !ModifiedTime(dir)) return "";
+  const std::string marker = JoinPath(dir, kLastRunMarker);
+  const std::optional<std::int64_t> last_run = ModifiedTime(marker);
+  std::string newest;
+  std::int64_t newest_time = 0;
+  for (const ListingLine& line :
+       ListDirectory(dir, 0, kMaxListedRecoveryFiles)) {
+    if (line.real_name.empty()) continue;  // the listing's header
+    const std::string path = JoinPath(dir, line.real_name);
+    const std::optional<std::int64_t> written = ModifiedTime(path);
+    if (!written || (last_run && *written <= *last_run)) continue;
+    if (newest.empty() || *written > newest_time) {
+      newest = path;
+      newest_time = *written;
+    }
+  }
+  WriteFileWithoutBackup(marker, "");
+  return newest;
+}
+
+std::string RecoveryNotice(const std::string& path) {
+  return "Unsaved case kept in " + ShownFromHome(path) +
+         ": RETRIEVE it from there";
 }
 
 }  // namespace halvero

@@ -86,17 +86,17 @@ constexpr std::string_view kGeneralHelp[] = {
     " ",
     "    [F7]  back to the DATA screen, carrying the WORK totals forward.     "
     " ",
-    "    [F9]  IMMEDIATE EXIT: ends at once; data not saved are LOST.         "
+    "    [F9]  IMMEDIATE EXIT: ends at once, without saving to a file.        "
     " ",
     "                                                                         "
     " ",
-    "  The data in a case file are coded with the codeword chosen when the    "
+    "  The codeword only stops a case being opened by mistake. It is NOT      "
     " ",
-    "  file was saved, so they cannot easily be read outside this program.    "
+    "  encryption: anyone with the file can read its labels and amounts.      "
     " ",
-    "  Keep the codeword safe: without it the file cannot be retrieved.       "
+    "  Data not saved when END or [F9] ends the program are kept in a         "
     " ",
-    "                                                                         "
+    "  recovery file; the next start names it, and RETRIEVE reads it back.    "
     " ",
     "            PRESS any key to return to the previous screen.              "
     " ",

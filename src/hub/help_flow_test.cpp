@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/script_terminal.h"
@@ -135,6 +136,28 @@ TEST_F(HelpFileFlowTest, F1InTheFileBoxKeepsThePath) {
   });
   EXPECT_NE(r.Row(8).find("cases"), std::string::npos) << r.Row(8);
   EXPECT_NE(r.Row(13).find("OLD"), std::string::npos) << r.Row(13);
+}
+
+// Help over the codeword of a name typed in the SAVE box: the " Codeword:"
+// prompt is back as it is for a listed file, and the save goes on.
+TEST_F(HelpFileFlowTest, F1AfterANewNameTypedInTheSaveBox) {
+  const auto keys = [](ScriptTerminal& t) {
+    t.Type("s").Click(13, 10).Type("newcase").Key(kKeyEnter);
+  };
+  ExpectHelpLeavesNoTrace(keys, "r", "The RETRIEVE and SAVE files options", 23);
+  ProgramRun left;  // the help menu left with Esc
+  left.Play([&](ScriptTerminal& t) {
+    keys(t);
+    t.Key(kScanF1).Key(kKeyEsc);
+  });
+  EXPECT_EQ(left.Row(10).substr(7, 10), " Codeword:");
+  EXPECT_EQ(left.con.screen().at(10, 8).bg, kRed);
+  ProgramRun saved;
+  saved.Play([&](ScriptTerminal& t) {
+    keys(t);
+    t.Key(kScanF1).Key(kKeyEsc).Type("Se7en").Key(kKeyEnter);
+  });
+  EXPECT_EQ(saved.s.case_path, (dir_ / "NEWCASE.ATT").string());
 }
 
 class TutorialFlowTest : public TempDirTest {

@@ -1,8 +1,10 @@
 #include "hub/hot_keys.h"
 
+#include <ctime>
 #include <string>
 
 #include "console/colours.h"
+#include "files/recovery.h"
 #include "files/save_retrieve.h"
 #include "model/case_file.h"
 
@@ -30,7 +32,7 @@ void InstallHotKeys(const std::shared_ptr<HubContext>& hub) {
   Console& con = hub->s.console;
   con.SetHotKey(HotKey::kF1, [hub] { HelpHotKey(*hub); });
   con.SetHotKey(HotKey::kF3, [hub] { SaveAndExitHotKey(*hub); });
-  con.SetHotKey(HotKey::kF9, [hub] { hub->s.console.EndProgram(); });
+  con.SetHotKey(HotKey::kF9, [hub] { EndKeepingWork(hub->s); });
   con.DisarmHotKey(HotKey::kF1);
   con.DisarmHotKey(HotKey::kF3);
   con.ArmHotKey(HotKey::kF9);
@@ -67,6 +69,11 @@ bool RunFileBoxThen(HubContext& hub, int screen,
   // The counts decide which WORK lines go into the file.
   if (screen == kScreenSaveBox) ComputeWorkLineCounts(s.case_file);
   return then(s);
+}
+
+[[noreturn]] void EndKeepingWork(Shared& s) {
+  s.recovery_path = WriteRecoveryFile(s, std::time(nullptr)).value_or("");
+  s.console.EndProgram();
 }
 
 void HelpHotKey(HubContext& hub) {

@@ -50,6 +50,10 @@ bool RunFileBoxThen(HubContext& hub, int screen,
 void RunHubScreen(HubContext& hub,
                   const std::function<void(HubContext&)>& screen);
 
+// END and F9: the program ends at once, asking nothing, after unsaved work
+// was written to a recovery file (Shared::recovery_path names it).
+[[noreturn]] void EndKeepingWork(Shared& s);
+
 void HelpHotKey(HubContext& hub);
 void SaveAndExitHotKey(HubContext& hub);
 

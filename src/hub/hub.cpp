@@ -6,6 +6,7 @@
 #include "console/colours.h"
 #include "console/cp437.h"
 #include "engine/screen_engine.h"
+#include "files/recovery.h"
 #include "files/save_retrieve.h"
 #include "help/help_menu.h"
 #include "help/tutorial.h"
@@ -136,6 +137,9 @@ void StartUp(HubContext& hub, const std::shared_ptr<HubContext>& shared_hub) {
   Console& con = s.console;
   s.case_file = CaseFile();
   InstallHotKeys(shared_hub);
+  // Named on the main menu's bottom line until the first key there.
+  const std::string recovered = NewRecoveryFileSinceLastRun();
+  if (!recovered.empty()) s.status_line = RecoveryNotice(recovered);
   OpeningScreen(con);
 
   con.SetTextWidth(80);
@@ -195,7 +199,7 @@ void Act(HubContext& hub, int choice) {
       RunFileBox(hub, kScreenSaveBox);
       break;
     case kChoiceEnd:
-      con.EndProgram();
+      EndKeepingWork(s);
     case kChoiceHelp:
       con.MouseHide();
       con.SetColours(kNormalColours);

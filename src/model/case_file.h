@@ -96,6 +96,15 @@ void RecomputeFinancials(CaseFile& c);
 // Child Support of `party`, both periods of the other party are its negation.
 void MirrorTransfer(CaseFile& c, int row, int party);
 
+// What F7 carries back to a DATA cell: the sum of its WORK lines 1-20 in
+// line order, `cell(line)` giving each.
+template <typename Cell>
+double SumOfWorkLines(Cell cell) {
+  double total = 0;
+  for (int line = 1; line <= kWorkLines; ++line) total += cell(line);
+  return total;
+}
+
 // The highest WORK line in use of one DATA row (0 for none): the last line
 // with an amount, counting empty lines before it.
 int ChildrenLinesInUse(const CaseFile& c, int row);

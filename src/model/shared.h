@@ -4,6 +4,7 @@
 #ifndef HALVERO_MODEL_SHARED_H_
 #define HALVERO_MODEL_SHARED_H_
 
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -113,11 +114,13 @@ struct Shared {
   // Full path of the case file last saved or retrieved in this run, empty
   // before; reports written to files are named after it.
   std::string case_path;
-  // The case as it was last saved or retrieved (its file image under no
-  // codeword; empty before either) and the codeword used then: a case that
-  // differs from it has unsaved work, which a signal's recovery file keeps.
-  std::string stored_image;
+  // The case as it was last saved or retrieved (none before either) and the
+  // codeword used then: a case that differs from it has unsaved work, which
+  // a recovery file keeps when the program ends.
+  std::optional<CaseFile> stored_case;
   std::string stored_codeword;
+  // The recovery file written as END or F9 ended the run, "" for none.
+  std::string recovery_path;
   // Where reports go: empty for a text file and a PDF in the current
   // directory, "cups" or "cups:QUEUE", or a device path.
   std::string printer;

@@ -180,16 +180,18 @@ void DrawFooter(Console& con) {
 }
 
 // Row 24 of the main menu: the outcome of the last action, centred in the
-// footer's colours, a long path cut from the left to keep the row.
+// footer's colours between two blanks; a line of 79 or 80 characters shown
+// whole without them, a longer one cut from the left to keep the row.
 constexpr int kStatusRow = 24;
 
 void DrawStatusLine(Shared& s) {
   if (s.status_line.empty()) return;
+  const int size = static_cast<int>(s.status_line.size());
   const std::string shown =
-      " " +
-      FitTail(s.status_line, std::min(static_cast<int>(s.status_line.size()),
-                                      kScreenColumns - 2)) +
-      " ";
+      size > kScreenColumns - 2 && size <= kScreenColumns
+          ? s.status_line
+          : " " + FitTail(s.status_line, std::min(size, kScreenColumns - 2)) +
+                " ";
   const int column = (kScreenColumns - static_cast<int>(shown.size())) / 2 + 1;
   s.console.WriteAt(kStatusRow, column, kFooterFg, kFooterBg, shown);
   s.console.SetColours(kNormalColours);

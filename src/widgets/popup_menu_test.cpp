@@ -211,7 +211,8 @@ TEST_F(PopupMenuTest, FirstItemShowsPlainHighlightUntilTheFirstKey) {
 }
 
 // Row 24 tells the outcome of the last action until the next key, centred
-// in the footer's colours; a long path is cut from the left to fit.
+// in the footer's colours; a line of 80 fills the row, a longer one is cut
+// from the left to fit.
 TEST_F(PopupMenuTest, StatusLineShowsUntilTheNextKey) {
   struct Case {
     std::string status;
@@ -222,6 +223,12 @@ TEST_F(PopupMenuTest, StatusLineShowsUntilTheNextKey) {
                                         std::string(27, ' ')},
       {"Retrieved /" + std::string(70, 'd') + "/SMITH.ATT",
        " ..." + std::string(65, 'd') + "/SMITH.ATT "},
+      {"Unsaved case kept in ~/.local/state/halvero/12132027.ATT: RETRIEVE "
+       "it from there",
+       "Unsaved case kept in ~/.local/state/halvero/12132027.ATT: RETRIEVE "
+       "it from there"},
+      {"Retrieved /" + std::string(58, 'd') + "/SMITH.ATT",
+       "Retrieved /" + std::string(58, 'd') + "/SMITH.ATT "},
   };
   for (const Case& c : cases) {
     s_.status_line = c.status;
@@ -229,9 +236,12 @@ TEST_F(PopupMenuTest, StatusLineShowsUntilTheNextKey) {
     const CellScreen& scr = con_.screen();
     EXPECT_EQ(scr.RowText(24), c.row);
     const std::size_t first = c.row.find_first_not_of(' ');
-    const int col = static_cast<int>(first);  // the blank before the text
-    EXPECT_EQ(scr.at(24, col), (Cell{' ', 11, 0}));
-    EXPECT_EQ(scr.at(24, col + 1).fg, 11);
+    const int col = static_cast<int>(first) + 1;  // the first letter
+    if (col > 1) {
+      EXPECT_EQ(scr.at(24, col - 1), (Cell{' ', 11, 0}));
+    }
+    EXPECT_EQ(scr.at(24, col).fg, 11);
+    EXPECT_EQ(scr.at(24, col).bg, 0);
     EXPECT_EQ(scr.RowText(25), std::string(80, ' '));
     EXPECT_EQ(s_.status_line, c.status);  // not yet read
     // The next key takes it away and leaves the row as the screen was.

@@ -19,9 +19,9 @@ std::vector<double> ColumnTotals(CaseFile& c, const ItemizingLayout& layout,
                                  int row) {
   std::vector<double> totals(layout.amounts().size(), 0.0);
   for (std::size_t k = 0; k < totals.size(); ++k) {
-    for (int line = 1; line <= kWorkLines; ++line) {
-      totals[k] += layout.cell(c, row, static_cast<int>(k), line);
-    }
+    totals[k] = SumOfWorkLines([&](int line) {
+      return layout.cell(c, row, static_cast<int>(k), line);
+    });
   }
   return totals;
 }

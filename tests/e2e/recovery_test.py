@@ -1,5 +1,6 @@
-"""Nothing lost, nothing stuck, in a real terminal: a hang-up or a kill
-keeps typed work in a recovery file that RETRIEVE reads back; a terminal
+"""Nothing lost, nothing stuck, in a real terminal: END, F9, a hang-up or a
+kill keeps typed work in a recovery file that the next start names and
+RETRIEVE reads back; a terminal
 that cannot place the cursor is refused without a byte of escape sequence;
 a larger window shows the screen centred, clicks and the wheel included."""
 
@@ -28,7 +29,7 @@ def to_main_menu(p):
     return p.wait_output(MAIN_MENU)
 
 
-class RecoveryTest(unittest.TestCase):
+class RecoveryFiles(unittest.TestCase):
     def setUp(self):
         self.state = tempfile.mkdtemp(prefix="halvero-state-")
         self.env = {"XDG_STATE_HOME": self.state}
@@ -40,18 +41,23 @@ class RecoveryTest(unittest.TestCase):
     def recovery_files(self):
         return sorted(glob.glob(os.path.join(self.recovery_dir, "*.ATT")))
 
-    def retrieve_and_read_food(self, path):
-        """RETRIEVE the recovery file from its directory (no codeword);
-        the Food row of the children's screen."""
+    def retrieve_and_read_food(self, path, search_path=None, notice=None):
+        """RETRIEVE the recovery file from its directory (no codeword),
+        the directory typed as `search_path`; the Food row of the
+        children's screen. `notice`: the main menu's bottom line at the
+        start."""
         with harness.TmuxSession(BINARY, env=self.env) as s:
             s.wait_for("HALVERO.EXE")
             s.press("Enter")
             s.wait_for("This program may help sort out")
             s.press("Enter")
-            s.wait_for(MAIN_MENU)
+            rows = s.wait_for(MAIN_MENU)
+            if notice is not None:
+                rows = s.wait_for(notice)
+                self.assertEqual(rows[23].strip(), notice)
             s.press("r")
             s.wait_for("RETRIEVE:")
-            s.type(self.recovery_dir)
+            s.type(search_path or self.recovery_dir)
             s.press("Enter")
             name = os.path.basename(path)[:7]
             s.wait_for(name)
@@ -66,6 +72,8 @@ class RecoveryTest(unittest.TestCase):
             self.assertEqual(s.wait_exit(), 0)
             return food
 
+
+class RecoveryTest(RecoveryFiles):
     def test_hangup_and_kill_keep_the_typed_amount(self):
         for sig in (signal.SIGHUP, signal.SIGTERM):
             with self.subTest(signal=sig):
@@ -102,6 +110,71 @@ class RecoveryTest(unittest.TestCase):
             self.assertEqual(p.restore_problems(), [])
             self.assertNotIn(b"unsaved work", p.output())
         self.assertEqual(self.recovery_files(), [])
+
+
+class EndAndF9Test(RecoveryFiles):
+    """END and F9 end at once, asking nothing; a case typed into and not
+    saved is kept under the home directory."""
+
+    def setUp(self):
+        self.state = tempfile.mkdtemp(prefix="halvero-home-")
+        # No state directory of its own: the one under the home is used.
+        self.env = {"HOME": self.state, "XDG_STATE_HOME": ""}
+        self.recovery_dir = os.path.join(self.state, ".local/state/halvero")
+
+    def end(self, p, how, start):
+        if how == "END":
+            p.press("Esc")
+            p.wait_output(MAIN_MENU, start=start)
+            p.press("e")
+        else:
+            p.press("F9")
+        self.assertEqual(p.wait_exit(), 0)
+        self.assertEqual(p.restore_problems(), [])
+
+    def test_end_and_f9_keep_the_typed_amount(self):
+        for how in ("END", "F9"):
+            with self.subTest(how=how):
+                for f in self.recovery_files():
+                    os.remove(f)
+                with harness.PtySession(BINARY, env=self.env) as p:
+                    start = to_main_menu(p)
+                    p.press("c")
+                    start = p.wait_output(CHILDREN, start=start)
+                    p.press("1", "2", "3", "4", "Enter")
+                    p.wait_output("102.83", start=start)
+                    self.end(p, how, start)
+                    files = self.recovery_files()
+                    self.assertEqual(len(files), 1, files)
+                    name = os.path.basename(files[0])
+                    self.assertRegex(name, r"^[0-9]{8}\.ATT$")
+                    out = p.output()
+                    line = ("halvero: unsaved work kept in %s" %
+                            files[0]).encode()
+                    self.assertEqual(out.count(line), 1, out[-300:])
+                    self.assertGreater(out.rfind(line),
+                                       out.rfind(b"\x1b[?1049l"))
+                shown = "~/.local/state/halvero/" + name
+                food = self.retrieve_and_read_food(
+                    files[0], search_path="~/.local/state/halvero",
+                    notice="Unsaved case kept in %s: RETRIEVE it from there"
+                    % shown)
+                self.assertIn("102.83", food)
+                self.assertIn("1,233.96", food)
+                # Retrieved and left unchanged: nothing more is kept.
+                self.assertEqual(self.recovery_files(), files)
+
+    def test_nothing_changed_leaves_no_recovery_file(self):
+        for how in ("END", "F9"):
+            with self.subTest(how=how), \
+                    harness.PtySession(BINARY, env=self.env) as p:
+                start = to_main_menu(p)
+                p.press("c")
+                start = p.wait_output(CHILDREN, start=start)
+                self.end(p, how, start)
+                self.assertNotIn(b"unsaved work", p.output())
+        self.assertEqual(self.recovery_files(), [])
+        self.assertFalse(os.path.exists(self.recovery_dir))
 
 
 class TerminalsTest(unittest.TestCase):
