@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -332,6 +333,30 @@ TEST_F(CommandsTest, CsvFromASpreadsheetWithAFigureChanged) {
   stored.financials_table(9, kHers, kMonthly, kDataLine) =
       sample_stored.financials_table(9, kHers, kMonthly, kDataLine);
   EXPECT_EQ(WriteCaseFile("x", stored), WriteCaseFile("x", sample_stored));
+}
+
+// Under the usual umask 022, every file the commands write is the user's
+// alone: exports, imported case files and their backups, reports.
+TEST_F(CommandsTest, WrittenFilesArePrivate) {
+  const mode_t old_mask = ::umask(022);
+  fs::copy_file(kSample, dir_ / "CASE.ATT");
+  ASSERT_EQ(Export("CASE.ATT", "case.csv"), kExitOk) << err_.str();
+  ASSERT_EQ(Export("CASE.ATT", "case.json"), kExitOk) << err_.str();
+  ASSERT_EQ(Import("case.csv", "MINE.ATT"), kExitOk) << err_.str();
+  ASSERT_EQ(Import("case.json", "MINE.ATT", "TuLiP", true), kExitOk);
+  for (const char* report : {"case.txt", "case.pdf"}) {
+    ReportOptions o;
+    o.case_path = "CASE.ATT";
+    o.output = report;
+    ASSERT_EQ(RunReport(o, Io("TuLiP")), kExitOk) << err_.str();
+  }
+  ::umask(old_mask);
+  for (const char* name : {"case.csv", "case.json", "MINE.ATT", "MINE.BAK",
+                           "case.txt", "case.pdf"}) {
+    EXPECT_EQ(fs::status(dir_ / name).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << name;
+  }
 }
 
 TEST_F(CommandsTest, ImportedCaseReadsBackAsTheCase) {

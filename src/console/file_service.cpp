@@ -111,16 +111,15 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// The mode a new file gets: that of the file it replaces, else the usual
-// read-write mode narrowed by the umask.
+// Divorce finances are private: readable and writable by the user alone,
+// whatever the umask; a file replaced keeps a stricter mode of its own.
 mode_t NewFileMode(const std::string& name) {
+  constexpr mode_t kPrivate = S_IRUSR | S_IWUSR;
   struct stat st;
   if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    return st.st_mode & 07777;
+    return st.st_mode & kPrivate;
   }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  return kPrivate;
 }
 
 std::string ShortName(std::string_view name) {
@@ -389,6 +388,16 @@ bool MakePrivateDirectories(const std::string& path) {
   }
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
   return fs::is_directory(path, ec);
+}
+
+std::string ShownFromCurrentDirectory(const std::string& path) {
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  if (ec || path.empty()) return path;
+  const fs::path relative =
+      fs::path(AbsolutePath(path)).lexically_relative(here);
+  if (relative.empty() || *relative.begin() == "..") return path;
+  return relative.string();
 }
 
 std::string AbsolutePath(const std::string& name) {

@@ -132,8 +132,9 @@ class StagedFile {
 // write; false with errno set on a failure.
 bool WriteAll(int fd, std::string_view bytes);
 
-// The mode a new file `name` gets: that of the file it replaces, else the
-// usual read-write mode narrowed by the umask.
+// The mode a new file `name` gets: read and write for the user only (0600)
+// whatever the umask; for a file it replaces, the stricter of that file's
+// mode and 0600.
 mode_t NewFileMode(const std::string& name);
 
 // NAME.ATT's backup beside it: NAME.BAK.
@@ -142,6 +143,10 @@ std::string BackupName(const std::string& name);
 // Makes `path` and its missing parents, new ones readable by the user only;
 // true when it is a directory afterwards.
 bool MakePrivateDirectories(const std::string& path);
+
+// `path` named from the current directory when it lies there or below it
+// ("SMITH-summary.txt"), else as it is; for short status lines.
+std::string ShownFromCurrentDirectory(const std::string& path);
 
 // `name` as an absolute path, without "." and ".." parts.
 std::string AbsolutePath(const std::string& name);

@@ -1,6 +1,7 @@
 #include "console/file_service.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -152,6 +153,68 @@ TEST_F(FileServiceTest, WritesNewAndReplacesOldFilesWhole) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"CASE.ATT", "CASE.BAK"}));
   ASSERT_EQ(WriteFileSafely(name, "third"), FileError::kNone);
   EXPECT_EQ(Content("CASE.BAK"), std::string("short\0", 6));  // one generation
+}
+
+// Every file written is the user's alone (0600) under the usual umask 022;
+// a replaced file keeps a stricter mode of its own. Its backup goes with it.
+TEST_F(FileServiceTest, FilesArePrivateWhateverTheUmask) {
+  const mode_t old_mask = ::umask(022);
+  const struct {
+    int before;  // mode of the file replaced; -1 for none
+    mode_t after;
+  } kCases[] = {{-1, 0600},   {0644, 0600}, {0666, 0600},
+                {0640, 0600}, {0400, 0400}, {0755, 0600}};
+  auto mode = [](const fs::path& p) {
+    return static_cast<mode_t>(fs::status(p).permissions() & fs::perms::mask);
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.before);
+    for (const char* kind : {"case", "export", "staged"}) {
+      SCOPED_TRACE(kind);
+      const fs::path file = dir_ / (std::string(kind) + ".ATT");
+      fs::remove(file);
+      fs::remove(dir_ / (std::string(kind) + ".BAK"));
+      if (c.before >= 0) {
+        MakeFile(file.filename().string(), "old");
+        fs::permissions(file, static_cast<fs::perms>(c.before));
+      }
+      if (kind == std::string("case")) {
+        ASSERT_EQ(WriteFileSafely(file.string(), "new"), FileError::kNone);
+      } else if (kind == std::string("export")) {
+        ASSERT_EQ(WriteFileWithoutBackup(file.string(), "new"),
+                  FileError::kNone);
+      } else {
+        StagedFile staged;
+        ASSERT_EQ(staged.Write(file.string(), "new"), FileError::kNone);
+        ASSERT_EQ(staged.Commit(), FileError::kNone);
+      }
+      EXPECT_EQ(mode(file), c.after);
+      if (kind == std::string("case") && c.before >= 0) {
+        EXPECT_EQ(mode(dir_ / "case.BAK"), c.after);
+      }
+    }
+  }
+  ::umask(old_mask);
+}
+
+TEST_F(FileServiceTest, PathsShownFromTheCurrentDirectory) {
+  const fs::path former = fs::current_path();
+  fs::create_directory(dir_ / "cases");
+  fs::current_path(dir_ / "cases");
+  const struct {
+    std::string path;
+    std::string shown;
+  } kCases[] = {
+      {(dir_ / "cases" / "SMITH-summary.txt").string(), "SMITH-summary.txt"},
+      {(dir_ / "cases" / "old" / "A.txt").string(), "old/A.txt"},
+      {"B.txt", "B.txt"},
+      {(dir_ / "elsewhere.txt").string(), (dir_ / "elsewhere.txt").string()},
+      {"/tmp", "/tmp"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ShownFromCurrentDirectory(c.path), c.shown) << c.path;
+  }
+  fs::current_path(former);
 }
 
 TEST_F(FileServiceTest, SymbolicLinksAreWrittenThrough) {

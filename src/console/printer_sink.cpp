@@ -72,8 +72,10 @@ class FileSink : public PrinterSink {
     if (step_ == kRenamePdf) ::unlink(text_path_.c_str());
     step_ = kDone;
   }
+  // "SMITH-summary.txt and .pdf": the two differ only in their ending, and
+  // a name in the current directory keeps the line within the screen.
   std::string Where() const override {
-    return text_path_ + " and " + pdf_path_;
+    return ShownFromCurrentDirectory(text_path_) + " and .pdf";
   }
 
  private:

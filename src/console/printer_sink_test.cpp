@@ -50,8 +50,9 @@ TEST_F(PrinterSinkTest, FilesAreTheTextWithUnixLineEndsAndItsPdf) {
   const PrintJob job = Job(dir_ / "SMITH-summary");
   std::unique_ptr<PrinterSink> sink = MakePrinterSink("", job);
   ASSERT_TRUE(PrintWithoutRetry(*sink).ok());
-  EXPECT_EQ(sink->Where(), (dir_ / "SMITH-summary.txt").string() + " and " +
-                               (dir_ / "SMITH-summary.pdf").string());
+  // Named from the current directory (the test's own), the PDF by its
+  // ending only.
+  EXPECT_EQ(sink->Where(), "SMITH-summary.txt and .pdf");
   EXPECT_EQ(ReadFile(dir_ / "SMITH-summary.txt"),
             "first page\n\f\nsecond page\n\f\n");
   EXPECT_EQ(ReadFile(dir_ / "SMITH-summary.pdf").substr(0, 5), "%PDF-");

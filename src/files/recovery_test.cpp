@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -136,8 +137,12 @@ TEST_F(RecoveryTest, WritesOnlyChangedCasesUnderTheLastCodeword) {
   s_.case_file.assets_labels(1, 1) = "Boat";
   s_.case_file.assets_table(1, kCommon, 1) = 5000;
   ASSERT_TRUE(HasUnsavedWork(s_));
+  const mode_t old_mask = ::umask(022);
   const std::optional<std::string> first = WriteRecoveryFile(s_, 1797181625);
+  ::umask(old_mask);
   ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(fs::status(*first).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(*first, (where_ / "12131707.ATT").string());
   EXPECT_EQ(fs::status(where_).permissions() & fs::perms::all,
             fs::perms::owner_all);

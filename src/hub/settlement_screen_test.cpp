@@ -254,8 +254,8 @@ TEST_F(SettlementScreenTest, F7PrintsThePage) {
   EXPECT_NE(page.find("  EXAMPLE: HIS pays HERS 6,010.00\n"),
             std::string::npos);
   // The outcome over the heading until the next key, not later in the menu.
-  // A long path keeps its end in view, as in the main menu.
-  EXPECT_NE(Row(1).find("/SAMPLE-settlement.pdf "), std::string::npos)
+  // Named from the current directory, as in the main menu.
+  EXPECT_NE(Row(1).find(" SAMPLE-settlement.txt and .pdf "), std::string::npos)
       << Row(1);
   EXPECT_EQ(ColourCells(con_.screen(), 1, 40, 1), Painted(kLightCyan, kBlack));
   EXPECT_EQ(s_.status_line, "");

@@ -25,7 +25,7 @@ constexpr int kPrintMenuColours[8] = {kRed,   kRed,       kWhite, kRed,
 constexpr int kChoiceSummary = 3;
 constexpr int kChoiceDetailed = 4;
 
-constexpr char kWrittenTo[] = "Report written to ";
+constexpr char kWrittenTo[] = "Report in ";
 constexpr char kSentTo[] = "Report sent to ";
 constexpr char kNotPrinted[] = "Report not printed: ";
 

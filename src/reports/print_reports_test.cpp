@@ -87,13 +87,20 @@ TEST_F(PrintReportsTest, SummaryLandsAsTextAndPdfNamedAfterTheCase) {
   s_.case_path = "/cases/elsewhere/SAMPLE.ATT";
   const CaseFile before = s_.case_file;
   term_.Type("s");
+  const mode_t old_mask = ::umask(022);
   ASSERT_TRUE(Print());
+  ::umask(old_mask);
+  // Private to the user, whatever the umask.
+  for (const char* name : {"SAMPLE-summary.txt", "SAMPLE-summary.pdf"}) {
+    EXPECT_EQ(fs::status(dir_ / name).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << name;
+  }
   const std::string golden = ReadFile(GoldenPath("sample-summary.txt"));
   EXPECT_EQ(ReadFile(dir_ / "SAMPLE-summary.txt"), golden);
   EXPECT_EQ(ReadFile(dir_ / "SAMPLE-summary.pdf").substr(0, 5), "%PDF-");
-  EXPECT_EQ(s_.status_line,
-            "Report written to " + (dir_ / "SAMPLE-summary.txt").string() +
-                " and " + (dir_ / "SAMPLE-summary.pdf").string());
+  // Named from the current directory, so the line fits the screen.
+  EXPECT_EQ(s_.status_line, "Report in SAMPLE-summary.txt and .pdf");
   EXPECT_EQ(s_.case_file, before);
   // The print menu was drawn over the main menu.
   EXPECT_NE(con_.screen().RowText(4).find("PRINT-OUTS AVAILABLE"),

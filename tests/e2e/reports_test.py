@@ -86,8 +86,10 @@ class ReportsTest(unittest.TestCase):
             retrieve_sample(s)
             print_report(s, "s")
             rows = s.wait_for(MAIN_MENU)
-            # Row 24 says where the report went (a long path shows its end).
-            self.assertIn("SAMPLE-summary.pdf", rows[23])
+            # Row 24 says where the report went, named from the current
+            # directory so that the line fits.
+            self.assertEqual(rows[23].strip(),
+                             "Report in SAMPLE-summary.txt and .pdf")
             text = os.path.join(s.directory, "SAMPLE-summary.txt")
             pdf = os.path.join(s.directory, "SAMPLE-summary.pdf")
             wait_until(lambda: os.path.exists(pdf), pdf)

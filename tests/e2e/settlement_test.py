@@ -91,7 +91,8 @@ class SettlementScreenTest(unittest.TestCase):
             self.assertIn("1,818.00", rows[9])
 
             s.press("F7")
-            s.wait_for("SAMPLE-settlement.pdf")  # where it went, on row 1
+            # where it went, on row 1
+            s.wait_for("SAMPLE-settlement.txt and .pdf")
             text = os.path.join(s.directory, "SAMPLE-settlement.txt")
             pdf = os.path.join(s.directory, "SAMPLE-settlement.pdf")
             wait_until(lambda: os.path.exists(pdf), pdf)
