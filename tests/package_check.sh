@@ -77,8 +77,18 @@ if command -v pdffonts >/dev/null &&
     fail "sample.pdf does not embed DejaVuSansMono: $fonts"
 fi
 
-# `halvero packs` runs here once that command exists: it must list the tax
-# packs found under $root/usr/share/halvero/tax (the copy beside the
-# program, not the source tree's data/tax).
+# The packaged program finds the tax packs beside itself, not the source
+# tree's data/tax.
+"$bin" packs >packs.txt 2>packs-errors.txt || fail "halvero packs exited $?"
+[ -s packs-errors.txt ] && fail "halvero packs complained: $(cat packs-errors.txt)"
+for pack in "$source_dir"/data/tax/*.json; do
+  [ -e "$pack" ] || continue
+  year="$(basename "$pack" .json)"
+  grep -Eq "^$year .*$root/$share/tax/$year\.json\$" packs.txt ||
+    fail "halvero packs did not list $year from the package: $(cat packs.txt)"
+done
+if grep -q "$source_dir/data" packs.txt; then
+  fail "halvero packs listed the source tree: $(cat packs.txt)"
+fi
 
 echo "package check passed: $(basename "$deb") runs from its unpacked root"
