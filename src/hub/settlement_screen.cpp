@@ -1,7 +1,6 @@
 #include "hub/settlement_screen.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,76 +45,62 @@ struct Row {
   ColourPair colours;
 };
 
-// A figure in the program's 13-character money field.
-template <double Settlement::*Field>
-std::string Amount(const Settlement& s) {
-  return AmountField(s.*Field);
-}
-
-template <MonthlyFigures Settlement::*Party, double MonthlyFigures::*Field>
-std::string Monthly(const Settlement& s) {
-  return AmountField((s.*Party).*Field);
-}
-
 template <MonthlyFigures Settlement::*Party>
 std::string TaxesAndFica(const Settlement& s) {
   return AmountField((s.*Party).taxes + (s.*Party).fica);
 }
 
-std::string RightAligned(std::string_view text) {
-  return Blanks(kSettlementNameWidth - static_cast<int>(text.size())) +
-         std::string(text.substr(0, kSettlementNameWidth));
-}
-
-std::string Direction(const Settlement& s) {
-  return RightAligned(PaymentDirection(s));
-}
-
-std::string PaymentAmount(const Settlement& s) {
-  return AmountField(std::fabs(s.payment));
-}
-
 // Rows 2 to 24, top to bottom: the printed page's figures, the monthly ones
 // two to a party where the page has them one by one, so that all fit.
 const Row kRows[] = {
-    {"Target share for HIS (%)", Amount<&Settlement::target>, kNormalColours},
-    {"Net Worth: Common", Amount<&Settlement::common>, kNormalColours},
-    {"Net Worth: His", Amount<&Settlement::his>, kNormalColours},
-    {"Net Worth: Hers", Amount<&Settlement::hers>, kNormalColours},
-    {"Net Worth: Total", Amount<&Settlement::total>, kNormalColours},
-    {"Common to HIS", Amount<&Settlement::his_gets>, kNormalColours},
-    {"Common to HERS", Amount<&Settlement::hers_gets>, kNormalColours},
-    {"Who pays whom", Direction, kPaymentColours},
-    {"Payment", PaymentAmount, kPaymentColours},
-    {"HIS holds after payment", Amount<&Settlement::his_after>, kNormalColours},
-    {"HERS holds after payment", Amount<&Settlement::hers_after>,
+    {"Target share for HIS (%)", SettlementAmount<&Settlement::target>,
+     kNormalColours},
+    {"Net Worth: Common", SettlementAmount<&Settlement::common>,
+     kNormalColours},
+    {"Net Worth: His", SettlementAmount<&Settlement::his>, kNormalColours},
+    {"Net Worth: Hers", SettlementAmount<&Settlement::hers>, kNormalColours},
+    {"Net Worth: Total", SettlementAmount<&Settlement::total>, kNormalColours},
+    {"Common to HIS", SettlementAmount<&Settlement::his_gets>, kNormalColours},
+    {"Common to HERS", SettlementAmount<&Settlement::hers_gets>,
+     kNormalColours},
+    {"Who pays whom", SettlementDirection, kPaymentColours},
+    {"Payment", SettlementPayment, kPaymentColours},
+    {"HIS holds after payment", SettlementAmount<&Settlement::his_after>,
+     kNormalColours},
+    {"HERS holds after payment", SettlementAmount<&Settlement::hers_after>,
      kNormalColours},
     {"HIS monthly income",
-     Monthly<&Settlement::his_month, &MonthlyFigures::income>, kNormalColours},
+     SettlementMonthly<&Settlement::his_month, &MonthlyFigures::income>,
+     kNormalColours},
     {"HERS monthly income",
-     Monthly<&Settlement::hers_month, &MonthlyFigures::income>, kNormalColours},
-    {"HIS alimony", Monthly<&Settlement::his_month, &MonthlyFigures::alimony>,
+     SettlementMonthly<&Settlement::hers_month, &MonthlyFigures::income>,
+     kNormalColours},
+    {"HIS alimony",
+     SettlementMonthly<&Settlement::his_month, &MonthlyFigures::alimony>,
      kNormalColours},
     {"HIS child support",
-     Monthly<&Settlement::his_month, &MonthlyFigures::child_support>,
+     SettlementMonthly<&Settlement::his_month, &MonthlyFigures::child_support>,
      kNormalColours},
     {"HIS taxes & FICA", TaxesAndFica<&Settlement::his_month>, kNormalColours},
     {"HERS taxes & FICA", TaxesAndFica<&Settlement::hers_month>,
      kNormalColours},
     {"HIS other expenses",
-     Monthly<&Settlement::his_month, &MonthlyFigures::other_expenses>,
+     SettlementMonthly<&Settlement::his_month, &MonthlyFigures::other_expenses>,
      kNormalColours},
     {"HERS other expenses",
-     Monthly<&Settlement::hers_month, &MonthlyFigures::other_expenses>,
+     SettlementMonthly<&Settlement::hers_month,
+                       &MonthlyFigures::other_expenses>,
      kNormalColours},
     {"HIS Balance Remaining",
-     Monthly<&Settlement::his_month, &MonthlyFigures::balance>, kNormalColours},
+     SettlementMonthly<&Settlement::his_month, &MonthlyFigures::balance>,
+     kNormalColours},
     {"HERS Balance Remaining",
-     Monthly<&Settlement::hers_month, &MonthlyFigures::balance>,
+     SettlementMonthly<&Settlement::hers_month, &MonthlyFigures::balance>,
      kNormalColours},
-    {"Children's expenses", Amount<&Settlement::children>, kNormalColours},
-    {"Alimony to even, tax as is", Amount<&Settlement::balancing_alimony>,
+    {"Children's expenses", SettlementAmount<&Settlement::children>,
      kNormalColours},
+    {"Alimony to even, tax as is",
+     SettlementAmount<&Settlement::balancing_alimony>, kNormalColours},
 };
 
 struct Proposal {
@@ -300,7 +285,7 @@ class SettlementRun {
         name = kAddOne;
       }
       con_.WriteAt(kHeadingRow, kColumnAt[k], kHeadingColours.fg,
-                   kHeadingColours.bg, RightAligned(name));
+                   kHeadingColours.bg, SettlementNameField(name));
     }
     con_.SetColours(kNormalColours);
   }

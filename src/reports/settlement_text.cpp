@@ -8,6 +8,21 @@
 #include "reports/report_text.h"
 
 namespace halvero {
+
+std::string SettlementNameField(std::string_view text) {
+  std::string field(text.substr(0, kSettlementNameWidth));
+  field.insert(0, kSettlementNameWidth - field.size(), ' ');
+  return field;
+}
+
+std::string SettlementDirection(const Settlement& s) {
+  return SettlementNameField(PaymentDirection(s));
+}
+
+std::string SettlementPayment(const Settlement& s) {
+  return AmountField(s.payment < 0 ? -s.payment : s.payment);
+}
+
 namespace {
 
 constexpr int kLabelWidth = 26;
@@ -22,61 +37,40 @@ struct Line {
   Cell cell;
 };
 
-std::string RightAligned(std::string_view text) {
-  std::string field(text.substr(0, kSettlementNameWidth));
-  field.insert(0, kSettlementNameWidth - field.size(), ' ');
-  return field;
-}
-
-template <double Settlement::*Field>
-std::string Amount(const Settlement& s) {
-  return AmountField(s.*Field);
-}
-
-template <MonthlyFigures Settlement::*Party, double MonthlyFigures::*Field>
-std::string Monthly(const Settlement& s) {
-  return AmountField((s.*Party).*Field);
-}
-
-std::string Direction(const Settlement& s) {
-  return RightAligned(PaymentDirection(s));
-}
-
-std::string PaymentAmount(const Settlement& s) {
-  return AmountField(s.payment < 0 ? -s.payment : s.payment);
-}
-
 constexpr Line kEmpty{nullptr, nullptr};
 
 template <MonthlyFigures Settlement::*Party>
 constexpr Line kMonth[] = {
-    {"  Salary & Other Income", Monthly<Party, &MonthlyFigures::income>},
-    {"  Alimony", Monthly<Party, &MonthlyFigures::alimony>},
-    {"  Child Support", Monthly<Party, &MonthlyFigures::child_support>},
-    {"  Income taxes", Monthly<Party, &MonthlyFigures::taxes>},
-    {"  Social Security-FICA", Monthly<Party, &MonthlyFigures::fica>},
-    {"  Other expenses", Monthly<Party, &MonthlyFigures::other_expenses>},
-    {"  Balance Remaining", Monthly<Party, &MonthlyFigures::balance>},
+    {"  Salary & Other Income",
+     SettlementMonthly<Party, &MonthlyFigures::income>},
+    {"  Alimony", SettlementMonthly<Party, &MonthlyFigures::alimony>},
+    {"  Child Support",
+     SettlementMonthly<Party, &MonthlyFigures::child_support>},
+    {"  Income taxes", SettlementMonthly<Party, &MonthlyFigures::taxes>},
+    {"  Social Security-FICA", SettlementMonthly<Party, &MonthlyFigures::fica>},
+    {"  Other expenses",
+     SettlementMonthly<Party, &MonthlyFigures::other_expenses>},
+    {"  Balance Remaining", SettlementMonthly<Party, &MonthlyFigures::balance>},
 };
 
 constexpr Line kFigures[] = {
-    {"Target share for HIS (%)", Amount<&Settlement::target>},
+    {"Target share for HIS (%)", SettlementAmount<&Settlement::target>},
     kEmpty,
     {"NET WORTH", nullptr},
-    {"  Common", Amount<&Settlement::common>},
-    {"  His", Amount<&Settlement::his>},
-    {"  Hers", Amount<&Settlement::hers>},
-    {"  Total", Amount<&Settlement::total>},
+    {"  Common", SettlementAmount<&Settlement::common>},
+    {"  His", SettlementAmount<&Settlement::his>},
+    {"  Hers", SettlementAmount<&Settlement::hers>},
+    {"  Total", SettlementAmount<&Settlement::total>},
     kEmpty,
     {"COMMON AT THE TARGET SHARE", nullptr},
-    {"  To HIS", Amount<&Settlement::his_gets>},
-    {"  To HERS", Amount<&Settlement::hers_gets>},
+    {"  To HIS", SettlementAmount<&Settlement::his_gets>},
+    {"  To HERS", SettlementAmount<&Settlement::hers_gets>},
     kEmpty,
     {"EQUALIZATION PAYMENT", nullptr},
-    {"  Who pays whom", Direction},
-    {"  Payment", PaymentAmount},
-    {"  HIS holds after payment", Amount<&Settlement::his_after>},
-    {"  HERS holds after payment", Amount<&Settlement::hers_after>},
+    {"  Who pays whom", SettlementDirection},
+    {"  Payment", SettlementPayment},
+    {"  HIS holds after payment", SettlementAmount<&Settlement::his_after>},
+    {"  HERS holds after payment", SettlementAmount<&Settlement::hers_after>},
     kEmpty,
     {"MONTHLY", nullptr},
     {"HIS", nullptr},
@@ -86,8 +80,8 @@ constexpr Line kAfterHis[] = {{"HERS", nullptr}};
 
 constexpr Line kClosing[] = {
     kEmpty,
-    {"Children's expenses", Amount<&Settlement::children>},
-    {"Alimony to balance", Amount<&Settlement::balancing_alimony>},
+    {"Children's expenses", SettlementAmount<&Settlement::children>},
+    {"Alimony to balance", SettlementAmount<&Settlement::balancing_alimony>},
 };
 
 constexpr const char* kNotes[] = {
@@ -120,7 +114,7 @@ void WritePage(std::span<const SettlementColumn> page, PrinterText& p) {
   p.WriteLine();
   for (std::size_t k = 0; k < page.size(); ++k) {
     p.Tab(kColumnAt[k]);
-    p.Write(RightAligned(page[k].name));
+    p.Write(SettlementNameField(page[k].name));
   }
   p.WriteLine();
   WriteLines(kFigures, page, p);

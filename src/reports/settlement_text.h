@@ -7,8 +7,10 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "model/settlement.h"
+#include "reports/report_text.h"
 
 namespace halvero {
 
@@ -24,6 +26,23 @@ struct SettlementColumn {
   std::string name;  // over the column; cut to kSettlementNameWidth
   Settlement figures;
 };
+
+// The cells of a proposal's column, shared by the printed page and the
+// SETTLEMENT screen: a figure in the program's 13-character money field, a
+// name or the payment's direction right-aligned in the same width.
+template <double Settlement::*Field>
+std::string SettlementAmount(const Settlement& s) {
+  return AmountField(s.*Field);
+}
+
+template <MonthlyFigures Settlement::*Party, double MonthlyFigures::*Field>
+std::string SettlementMonthly(const Settlement& s) {
+  return AmountField((s.*Party).*Field);
+}
+
+std::string SettlementNameField(std::string_view text);
+std::string SettlementDirection(const Settlement& s);
+std::string SettlementPayment(const Settlement& s);  // without its sign
 
 // The printer bytes (CR LF line ends); nothing for no columns.
 std::string SettlementReport(std::span<const SettlementColumn> columns);
