@@ -82,6 +82,15 @@ def display_width(ch):
     return 2 if unicodedata.east_asian_width(ch) in ("F", "W") else 1
 
 
+def _private_state_home(env):
+    """Gives the program a state directory of its own, so the recovery files
+    and the last-run mark of one test neither reach the user's home nor show
+    in another test (a test's own env still wins)."""
+    state = tempfile.TemporaryDirectory(prefix="halvero-e2e-state-")
+    env["XDG_STATE_HOME"] = state.name
+    return state
+
+
 def _unique_name(prefix):
     global _sessions
     _sessions += 1
@@ -163,6 +172,7 @@ class TmuxSession:
         self._env = dict(os.environ)
         self._env.update({"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
         self._env.pop("TMUX", None)
+        self._state = _private_state_home(self._env)
         if env:
             self._env.update(env)
         # tmux is slow (and not always sure) to learn a pane's exit status,
@@ -197,6 +207,7 @@ class TmuxSession:
     def close(self):
         self._tmux("kill-server", check=False)
         self._dir.cleanup()
+        self._state.cleanup()
 
     def __enter__(self):
         return self
@@ -326,6 +337,7 @@ class PtySession:
         full_env = dict(os.environ)
         full_env.update({"TERM": term, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
         full_env.pop("TMUX", None)
+        self._state = _private_state_home(full_env)
         if env:
             full_env.update(env)
 
@@ -363,6 +375,7 @@ class PtySession:
             except OSError:
                 pass
         self._dir.cleanup()
+        self._state.cleanup()
 
     def __enter__(self):
         return self
