@@ -35,8 +35,7 @@ int RunFullScreen(const std::string& printer) {
     halvero::NcursesTerminal::Restore();
     std::abort();
   });
-  int end_signal = 0;
-  std::optional<std::string> recovery;
+  halvero::ProgramOutcome outcome;
   try {
     halvero::NcursesTerminal terminal;
     halvero::Console console(terminal);
@@ -44,15 +43,7 @@ int RunFullScreen(const std::string& printer) {
     shared.printer = printer;
     shared.tax_packs = halvero::LoadTaxPacks(halvero::TaxPackDirs());
     shared.status_line = halvero::PackProblemsLine(shared.tax_packs);
-    try {
-      halvero::RunProgram(shared);
-    } catch (const halvero::ProgramEnd&) {
-      console.Flush();
-      if (!shared.recovery_path.empty()) recovery = shared.recovery_path;
-    } catch (const halvero::EndSignal& e) {
-      end_signal = e.signal;
-      recovery = halvero::WriteRecoveryFile(shared, std::time(nullptr));
-    }
+    outcome = halvero::RunProgramToEnd(shared);
   } catch (const std::exception& e) {
     halvero::NcursesTerminal::Restore();
     std::fprintf(stderr, "halvero: %s\n", e.what());
@@ -62,11 +53,10 @@ int RunFullScreen(const std::string& printer) {
     std::fprintf(stderr, "halvero: stopped by an unexpected error\n");
     return 1;
   }
-  if (recovery) {
-    std::fprintf(stderr, "halvero: unsaved work kept in %s\n",
-                 recovery->c_str());
+  if (!outcome.report.empty()) {
+    std::fprintf(stderr, "%s\n", outcome.report.c_str());
   }
-  return end_signal != 0 ? 128 + end_signal : 0;
+  return outcome.status;
 }
 
 }  // namespace

@@ -175,8 +175,20 @@ bool Console::RunIfHotKey(const std::string& key) {
   return false;
 }
 
+void Console::ApplyMouseEvent(const InputEvent& e) {
+  (e.right_button ? right_down_ : left_down_) = e.pressed;
+  mouse_x_ = e.x;
+  mouse_y_ = e.y;
+  ClampPointer(mouse_x_, mouse_y_);
+}
+
+void Console::DropMouseEvents() {
+  for (const InputEvent& e : mouse_events_) ApplyMouseEvent(e);
+  mouse_events_.clear();
+}
+
 std::string Console::ReadKey() {
-  if (!mouse_asked_) mouse_events_.clear();
+  if (!mouse_asked_) DropMouseEvents();
   mouse_asked_ = false;
   if (keys_.empty() && mouse_events_.empty()) PumpOne(kIdleWaitMs);
   if (keys_.empty()) return "";
@@ -190,7 +202,7 @@ std::string Console::WaitKey() {
   for (;;) {
     if (keys_.empty()) PumpOne(kIdleWaitMs);
     // Mouse reports do not end a wait for a key.
-    mouse_events_.clear();
+    DropMouseEvents();
     std::string key = ReadKey();
     if (!key.empty()) return key;
   }
@@ -267,12 +279,8 @@ void Console::MouseCall(int& m1, int& m2, int& m3, int& m4) {
         PumpOne(left_down_ || right_down_ ? kHeldButtonWaitMs : 0);
       }
       if (!mouse_events_.empty()) {
-        const InputEvent e = mouse_events_.front();
+        ApplyMouseEvent(mouse_events_.front());
         mouse_events_.pop_front();
-        (e.right_button ? right_down_ : left_down_) = e.pressed;
-        mouse_x_ = e.x;
-        mouse_y_ = e.y;
-        ClampPointer(mouse_x_, mouse_y_);
       }
       if (!mouse_present_) {
         m2 = 0;

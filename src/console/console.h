@@ -56,7 +56,8 @@ class Console {
   // in the terminal while idle so that screen loops cost no CPU. Mouse
   // reports that nobody asked for with MouseStatus since the last ReadKey
   // are dropped, so a loop that reads only keys never finds the queue busy
-  // with a click it will not take and spins.
+  // with a click it will not take and spins; the buttons and the pointer
+  // still move as they say, so a release made meanwhile is never lost.
   std::string ReadKey();
   std::string WaitKey();
   void SetHotKey(HotKey key, std::function<void()> handler);
@@ -101,6 +102,8 @@ class Console {
   // and clicks keep the order they were made in.
   void PumpOne(int timeout_ms);
   bool RunIfHotKey(const std::string& key);
+  void ApplyMouseEvent(const InputEvent& e);
+  void DropMouseEvents();
   void PutChar(unsigned char ch);
   void NewLine();
   void ClampPointer(int& x, int& y) const;

@@ -10,9 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "console/scoped_fd.h"
+#include "console/terminal_signals.h"
 
 namespace halvero {
 namespace fs = std::filesystem;
@@ -328,7 +330,13 @@ FileError WriteTemporary(const fs::path& dir, mode_t mode, Fill fill,
   return FileError::kNone;
 }
 
+std::function<void(const std::string&)>& RenameHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
 FileError RenameOver(const std::string& temp, const fs::path& final_name) {
+  if (RenameHook()) RenameHook()(final_name.string());
   if (::rename(temp.c_str(), final_name.c_str()) != 0) return FromErrno(errno);
   return FileError::kNone;
 }
@@ -410,6 +418,7 @@ namespace {
 
 FileStatus WriteReplacing(const std::string& name, std::string_view bytes,
                           bool keep_backup) {
+  const SaveUnderWay saving;
   fs::path target, dir;
   FileError e = PrepareTarget(name, &target, &dir);
   if (e != FileError::kNone) return WriteStatus(e);
@@ -468,6 +477,7 @@ FileStatus StagedFile::Write(const std::string& name, std::string_view bytes) {
 // A failed rename keeps the staged file, so Commit can be tried again.
 FileStatus StagedFile::Commit() {
   if (temporary_.empty()) return {};
+  const SaveUnderWay saving;
   const FileError e = RenameOver(temporary_, target_);
   if (e != FileError::kNone) return WriteStatus(e);
   temporary_.clear();
@@ -482,6 +492,11 @@ void StagedFile::Discard() {
   ::unlink(temporary_.c_str());
   errno = saved;
   temporary_.clear();
+}
+
+void SetRenameHookForTesting(
+    std::function<void(const std::string& final_name)> hook) {
+  RenameHook() = std::move(hook);
 }
 
 }  // namespace halvero

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,6 +105,12 @@ FileStatus WriteFileSafely(const std::string& name, std::string_view bytes);
 // which belongs to the case of that name.
 FileStatus WriteFileWithoutBackup(const std::string& name,
                                   std::string_view bytes);
+
+// For tests: runs just before each rename that puts a file in place (a
+// case's backup, the case, a staged file), given the name it replaces, so
+// that a test can hold a save there; nullptr removes it.
+void SetRenameHookForTesting(
+    std::function<void(const std::string& final_name)> hook);
 
 // The replacing writer in two steps, for a report whose files must all be
 // written before any takes its final name: Write puts the bytes into a new

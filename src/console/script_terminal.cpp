@@ -1,11 +1,12 @@
 #include "console/script_terminal.h"
 
 #include "console/keys.h"
+#include "console/terminal_signals.h"
 
 namespace halvero {
 
 ScriptTerminal& ScriptTerminal::Key(std::string key) {
-  script_.push_back(InputEvent::Key(std::move(key)));
+  script_.push_back({InputEvent::Key(std::move(key))});
   return *this;
 }
 
@@ -25,13 +26,18 @@ ScriptTerminal& ScriptTerminal::Click(int row, int column, bool right) {
 }
 
 ScriptTerminal& ScriptTerminal::ClickPixel(int x, int y, bool right) {
-  script_.push_back(InputEvent::Mouse(right, true, x, y));
-  script_.push_back(InputEvent::Mouse(right, false, x, y));
+  script_.push_back({InputEvent::Mouse(right, true, x, y)});
+  script_.push_back({InputEvent::Mouse(right, false, x, y)});
   return *this;
 }
 
 ScriptTerminal& ScriptTerminal::Event(InputEvent event) {
-  script_.push_back(std::move(event));
+  script_.push_back({std::move(event)});
+  return *this;
+}
+
+ScriptTerminal& ScriptTerminal::Signal(int signal) {
+  script_.push_back({InputEvent(), signal});
   return *this;
 }
 
@@ -41,13 +47,17 @@ void ScriptTerminal::Present(const CellScreen& screen) {
 }
 
 std::optional<InputEvent> ScriptTerminal::Poll(int timeout_ms) {
+  if (serves_signals_) {
+    if (const int sig = PendingEndSignal(); sig != 0) throw EndSignal{sig};
+  }
   if (script_.empty()) {
     if (timeout_ms == 0) return std::nullopt;
     throw ScriptEnded();
   }
-  InputEvent e = std::move(script_.front());
+  Step step = std::move(script_.front());
   script_.pop_front();
-  return e;
+  if (step.signal != 0) throw EndSignal{step.signal};
+  return step.event;
 }
 
 }  // namespace halvero

@@ -28,6 +28,9 @@ class ScriptTerminal : public Terminal {
   ScriptTerminal& Click(int row, int column, bool right = false);
   ScriptTerminal& ClickPixel(int x, int y, bool right = false);
   ScriptTerminal& Event(InputEvent event);
+  // SIGTERM, SIGHUP or SIGINT arriving at this point of the script: the
+  // wait that reaches it ends the program as the real terminal's does.
+  ScriptTerminal& Signal(int signal);
 
   bool empty() const { return script_.empty(); }
   int beeps() const { return beeps_; }
@@ -36,6 +39,9 @@ class ScriptTerminal : public Terminal {
   // What was on the screen when the last beep sounded.
   const CellScreen& shown_at_last_beep() const { return shown_at_beep_; }
   void set_has_mouse(bool has) { has_mouse_ = has; }
+  // Serve ending signals noted by the installed handlers as the real
+  // terminal does: Poll throws EndSignal.
+  void set_serves_signals(bool serves) { serves_signals_ = serves; }
 
   void Present(const CellScreen& screen) override;
   std::optional<InputEvent> Poll(int timeout_ms) override;
@@ -47,12 +53,17 @@ class ScriptTerminal : public Terminal {
   void Pause(int) override {}
 
  private:
-  std::deque<InputEvent> script_;
+  struct Step {
+    InputEvent event;
+    int signal = 0;  // not 0: a signal instead of an event
+  };
+  std::deque<Step> script_;
   CellScreen shown_;
   CellScreen shown_at_beep_;
   int beeps_ = 0;
   int presents_ = 0;
   bool has_mouse_ = true;
+  bool serves_signals_ = false;
 };
 
 }  // namespace halvero

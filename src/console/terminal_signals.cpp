@@ -16,6 +16,7 @@ volatile std::sig_atomic_t g_active = 0;
 volatile std::sig_atomic_t g_end_signal = 0;
 volatile std::sig_atomic_t g_stop_requested = 0;
 volatile std::sig_atomic_t g_continued = 0;
+volatile std::sig_atomic_t g_saves_under_way = 0;
 struct termios g_saved_termios;
 bool g_have_termios = false;
 char g_restore_bytes[512];
@@ -39,8 +40,10 @@ void Wake() {
 }
 
 void OnEndSignal(int sig) {
-  if (g_end_signal != 0) {
-    // Asked twice: the program is not getting to it, so end now.
+  if (g_end_signal != 0 && g_saves_under_way == 0) {
+    // Asked twice: the program is not getting to it, so end now. Not while
+    // a file is being put in place: that would leave the new case only in
+    // a hidden temporary file, so the wait after the save ends the program.
     RestoreFromSignal();
     _exit(128 + sig);
   }
@@ -160,6 +163,9 @@ void RemoveSignalHandlers() {
   for (int sig : kStopSignals) sigaction(sig, &g_previous[sig], nullptr);
   g_installed = false;
 }
+
+SaveUnderWay::SaveUnderWay() { g_saves_under_way = g_saves_under_way + 1; }
+SaveUnderWay::~SaveUnderWay() { g_saves_under_way = g_saves_under_way - 1; }
 
 int SignalWakeFd() { return g_wake_pipe[0]; }
 

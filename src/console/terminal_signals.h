@@ -40,12 +40,24 @@ void RestoreFromSignal();
 
 // Installs the handlers, keeping the ones they replace: SIGINT, SIGTERM and
 // SIGHUP are noted for the wait loop (a second one while the first is being
-// acted on ends the program at once, terminal restored, 128 + signal);
+// acted on ends the program at once, terminal restored, 128 + signal,
+// unless a save is under way);
 // SIGTSTP and SIGCONT are noted; a crash signal restores the terminal and
 // is raised again under the handler that was there before.
 void InstallSignalHandlers();
 // Puts back the handlers that were there before InstallSignalHandlers.
 void RemoveSignalHandlers();
+
+// Held while a file is written and renamed into place: an ending signal is
+// then only noted, even a second one, so that the save finishes and the
+// wait after it ends the program (keeping unsaved work as usual).
+class SaveUnderWay {
+ public:
+  SaveUnderWay();
+  ~SaveUnderWay();
+  SaveUnderWay(const SaveUnderWay&) = delete;
+  SaveUnderWay& operator=(const SaveUnderWay&) = delete;
+};
 
 // A descriptor that becomes readable when a signal was noted, for poll().
 int SignalWakeFd();

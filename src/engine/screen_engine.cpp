@@ -438,14 +438,13 @@ void ScreenEngine(Shared& s) {
   EngineRun run(s);
   run.Start();
   for (;;) {
-    const UserInput in = WaitForKeyOrPress(con, kBothButtons, [&] {
+    const UserInput in = WaitForKeyOrClick(con, kBothButtons, [&] {
       if (s.menu_choice == kMenuRedraw) run.FirstDisplay();
     });
     if (in.key.empty()) {
-      // A held button acts once, when it is released.
-      const UserInput up = WaitForRelease(con, kBothButtons);
+      // The cell is the one where the button came up.
       if ((in.down & kLeftButton) != 0) {
-        run.HandleClick(up.x, up.y);
+        run.HandleClick(in.up_x, in.up_y);
         continue;
       }
       if (!run.HandleKey(kScanPgDn, "")) return;

@@ -60,11 +60,22 @@ std::string RecoveryFileName(std::time_t when, int clash) {
   return name + ".ATT";
 }
 
-std::optional<std::string> WriteRecoveryFile(const Shared& s,
-                                             std::time_t when) {
+std::optional<std::string> WriteRecoveryFile(const Shared& s, std::time_t when,
+                                             std::string* problem) {
+  std::string why;
+  if (problem == nullptr) problem = &why;
+  problem->clear();
   if (!HasUnsavedWork(s)) return std::nullopt;
   const std::string dir = RecoveryDirectory();
-  if (dir.empty() || !MakePrivateDirectories(dir)) return std::nullopt;
+  if (dir.empty()) {
+    *problem = "no directory for it: HOME is not set";
+    return std::nullopt;
+  }
+  if (!MakePrivateDirectories(dir)) {
+    *problem = dir + (PathExists(dir) ? " is not a directory"
+                                      : " cannot be made as a directory");
+    return std::nullopt;
+  }
   // Never over an earlier recovery file.
   std::string name;
   for (int clash = 0; clash <= kClashLetters; ++clash) {
@@ -72,14 +83,28 @@ std::optional<std::string> WriteRecoveryFile(const Shared& s,
     if (!IsRegularFile(name)) break;
     name.clear();
   }
-  if (name.empty()) return std::nullopt;
+  if (name.empty()) {
+    *problem = dir + " has no free name for this minute";
+    return std::nullopt;
+  }
   CaseFile counted = s.case_file;
   ComputeWorkLineCounts(counted);
-  if (WriteFileSafely(name, WriteCaseFile(s.stored_codeword, counted)) !=
-      FileError::kNone) {
+  const FileStatus written =
+      WriteFileSafely(name, WriteCaseFile(s.stored_codeword, counted));
+  if (!written.ok()) {
+    *problem = name + " " + written.message;
     return std::nullopt;
   }
   return name;
+}
+
+std::string RecoveryReport(const std::string& path,
+                           const std::string& problem) {
+  if (!path.empty()) return "halvero: unsaved work kept in " + path;
+  if (!problem.empty()) {
+    return "halvero: unsaved work could not be kept: " + problem;
+  }
+  return "";
 }
 
 std::string NewRecoveryFileSinceLastRun() {

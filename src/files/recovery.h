@@ -40,9 +40,15 @@ std::string RecoveryFileName(std::time_t when, int clash = 0);
 
 // Writes the case, when it has unsaved work, to a new recovery file in
 // RecoveryDirectory() (made if missing, private to the user); the file's
-// full path, or nullopt when nothing was written (no unsaved work, or no
-// place to write it).
-std::optional<std::string> WriteRecoveryFile(const Shared& s, std::time_t when);
+// full path, or nullopt when nothing was written: no unsaved work, or no
+// place to write it, and then `problem` (when given) says why.
+std::optional<std::string> WriteRecoveryFile(const Shared& s, std::time_t when,
+                                             std::string* problem = nullptr);
+
+// The one line for standard error, once the terminal is given back, about
+// the recovery file written (`path`) or the work that could not be kept
+// (`problem`); "" when neither.
+std::string RecoveryReport(const std::string& path, const std::string& problem);
 
 // At start-up: the newest recovery file written since the last run began
 // (any, before a first run), or "" for none; and notes that this run began.

@@ -229,10 +229,17 @@ TEST_F(HelpMenuTest, KeysAndButtonsThatClosePage) {
 }
 
 TEST_F(HelpMenuTest, RightButtonClosesWhenReleased) {
-  // Held down, a key typed meanwhile: the page is still waiting.
-  term.Type("a").Event(InputEvent::Mouse(true, true, 80, 80)).Type("x");
+  // Held down: the page is still waiting for the release.
+  term.Type("a").Event(InputEvent::Mouse(true, true, 80, 80));
   EXPECT_THROW(HelpMenu(s), ScriptEnded);
   EXPECT_NE(Row(2).find(Line(9, 1)), std::string::npos);
+}
+
+// A held button keeps no key waiting: any key closes the page meanwhile.
+TEST_F(HelpMenuTest, KeyClosesThePageWhileTheRightButtonIsHeld) {
+  term.Type("a").Event(InputEvent::Mouse(true, true, 80, 80)).Type("x");
+  HelpMenu(s);
+  EXPECT_TRUE(term.empty());
 }
 
 // The eleven pages as data: size, first line as quoted, the PRESS line last,

@@ -72,7 +72,9 @@ bool RunFileBoxThen(HubContext& hub, int screen,
 }
 
 [[noreturn]] void EndKeepingWork(Shared& s) {
-  s.recovery_path = WriteRecoveryFile(s, std::time(nullptr)).value_or("");
+  s.recovery_path =
+      WriteRecoveryFile(s, std::time(nullptr), &s.recovery_problem)
+          .value_or("");
   s.console.EndProgram();
 }
 

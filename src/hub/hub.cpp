@@ -1,10 +1,13 @@
 #include "hub/hub.h"
 
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/colours.h"
 #include "console/cp437.h"
+#include "console/terminal.h"
 #include "engine/screen_engine.h"
 #include "files/recovery.h"
 #include "files/save_retrieve.h"
@@ -242,6 +245,23 @@ HubRoutines HubRoutines::Real() {
 }
 
 void RunProgram(Shared& s) { RunProgram(s, HubRoutines::Real()); }
+
+ProgramOutcome RunProgramToEnd(Shared& s, const HubRoutines& routines) {
+  ProgramOutcome outcome;
+  try {
+    RunProgram(s, routines);
+  } catch (const ProgramEnd&) {
+    s.console.Flush();
+    outcome.report = RecoveryReport(s.recovery_path, s.recovery_problem);
+  } catch (const EndSignal& e) {
+    outcome.status = 128 + e.signal;
+    std::string problem;
+    const std::optional<std::string> kept =
+        WriteRecoveryFile(s, std::time(nullptr), &problem);
+    outcome.report = RecoveryReport(kept.value_or(""), problem);
+  }
+  return outcome;
+}
 
 void RunProgram(Shared& s, const HubRoutines& routines) {
   auto hub = std::make_shared<HubContext>(s, routines);

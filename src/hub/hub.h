@@ -5,6 +5,7 @@
 #define HALVERO_HUB_HUB_H_
 
 #include <functional>
+#include <string>
 
 #include "model/shared.h"
 
@@ -27,6 +28,17 @@ struct HubRoutines {
 
 void RunProgram(Shared& s);
 void RunProgram(Shared& s, const HubRoutines& routines);
+
+// How a run of the whole program ended: the exit status (0 after END, F3
+// and F9; 128 + the signal after SIGINT, SIGTERM or SIGHUP, unsaved work
+// then kept in a recovery file) and the line for standard error about that
+// work, "" for none, to be printed once the terminal is given back.
+struct ProgramOutcome {
+  int status = 0;
+  std::string report;
+};
+ProgramOutcome RunProgramToEnd(
+    Shared& s, const HubRoutines& routines = HubRoutines::Real());
 
 }  // namespace halvero
 

@@ -145,7 +145,7 @@ class SettlementRun {
     HotKeysKept kept(con_);
     Start();
     for (;;) {
-      const UserInput in = WaitForKeyOrPress(con_, kBothButtons, [this] {
+      const UserInput in = WaitForKeyOrClick(con_, kBothButtons, [this] {
         // After the F3 file box was left without saving.
         if (s_.menu_choice == kMenuRedraw) Start();
       });
@@ -154,7 +154,6 @@ class SettlementRun {
         DrawHeading();
       }
       if (in.key.empty()) {
-        WaitForRelease(con_, in.down);
         if ((in.down & kRightButton) != 0) return;
         continue;  // a left click chooses nothing here
       }

@@ -119,8 +119,10 @@ struct Shared {
   // a recovery file keeps when the program ends.
   std::optional<CaseFile> stored_case;
   std::string stored_codeword;
-  // The recovery file written as END or F9 ended the run, "" for none.
+  // The recovery file written as END or F9 ended the run, "" for none, or
+  // why unsaved work could not be kept in one.
   std::string recovery_path;
+  std::string recovery_problem;
   // Where reports go: empty for a text file and a PDF in the current
   // directory, "cups" or "cups:QUEUE", or a device path.
   std::string printer;

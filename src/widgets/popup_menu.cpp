@@ -240,7 +240,7 @@ int Select(Shared& s, const Box& b, int kind) {
   con.MouseShow();
 
   for (;;) {
-    const UserInput in = WaitForKeyOrPress(con, kBothButtons);
+    const UserInput in = WaitForKeyOrClick(con, kBothButtons);
     const std::string& key = in.key;
     if (!under_status.empty()) {
       s.status_line.clear();
@@ -253,16 +253,14 @@ int Select(Shared& s, const Box& b, int kind) {
       con.SetColours(kNormalColours);
     }
 
-    // A choice is acted on only after the button is up again.
+    // The item is the one where the button went down.
     if (key.empty()) {
       if ((in.down & kLeftButton) != 0) {
-        WaitForRelease(con, kLeftButton);
         const int item = std::clamp(in.y / 8 + 1 - b.top, b.first, b.count);
         if (kind == kPopupMainMenu) MoveMenuHighlight(s, b, selected, item);
         return item;
       }
       if (kind != kPopupMainMenu) {
-        WaitForRelease(con, kRightButton);
         con.SetColours(kNormalColours);
         return 0;
       }
