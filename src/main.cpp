@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "console/console.h"
 #include "console/ncurses_terminal.h"
+#include "console/visible_text.h"
 #include "files/recovery.h"
 #include "hub/hub.h"
 #include "model/shared.h"
@@ -46,7 +47,8 @@ int RunFullScreen(const std::string& printer) {
     outcome = halvero::RunProgramToEnd(shared);
   } catch (const std::exception& e) {
     halvero::NcursesTerminal::Restore();
-    std::fprintf(stderr, "halvero: %s\n", e.what());
+    std::fprintf(stderr, "halvero: %s\n",
+                 halvero::VisibleText(e.what()).c_str());
     return 1;
   } catch (...) {
     halvero::NcursesTerminal::Restore();
@@ -62,9 +64,15 @@ int RunFullScreen(const std::string& printer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Taken first, so the codeword leaves the process's environment at once.
-  const std::optional<std::string> codeword =
-      halvero::TakeEnvironmentCodeword();
-  return halvero::RunCommandLine(argc, argv, std::cout, std::cerr, codeword,
-                                 RunFullScreen);
+  try {
+    // Taken first, so the codeword leaves the process's environment at once.
+    const std::optional<std::string> codeword =
+        halvero::TakeEnvironmentCodeword();
+    return halvero::RunCommandLine(argc, argv, std::cout, std::cerr, codeword,
+                                   RunFullScreen, STDOUT_FILENO);
+  } catch (...) {
+    // The commands catch their own; this is for what happens around them.
+    std::fputs("halvero: stopped by an unexpected error\n", stderr);
+    return 1;
+  }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/file_service.h"
+#include "console/visible_text.h"
 #include "files/case_file_io.h"
 #include "files/file_names.h"
 #include "workscreens/default_tax_tables.h"
@@ -100,9 +101,11 @@ std::optional<std::string> WriteRecoveryFile(const Shared& s, std::time_t when,
 
 std::string RecoveryReport(const std::string& path,
                            const std::string& problem) {
-  if (!path.empty()) return "halvero: unsaved work kept in " + path;
+  // The path comes from the environment: its control codes are not sent.
+  if (!path.empty())
+    return "halvero: unsaved work kept in " + VisibleText(path);
   if (!problem.empty()) {
-    return "halvero: unsaved work could not be kept: " + problem;
+    return "halvero: unsaved work could not be kept: " + VisibleText(problem);
   }
   return "";
 }
