@@ -518,17 +518,31 @@ TEST_F(EngineTest, F1HelpOnWorkScreenRedrawsThatWorkScreen) {
   EXPECT_EQ(ColourCells(con.screen(), 3, 68, 4), Painted(1, 7, 4));
 }
 
-TEST_F(EngineTest, HeldButtonActsAtReleaseAndKeepsKeysTyped) {
+TEST_F(EngineTest, HeldButtonActsAtRelease) {
   On(kScreenFinancials);
-  // Pressed over one cell, released over another, a digit typed between.
+  // Pressed over one cell, released over another.
   term.Event(InputEvent::Mouse(false, true, 220, 24));
-  term.Type("5");
   term.Event(InputEvent::Mouse(false, false, 420, 64));
   EXPECT_FALSE(Run());
   EXPECT_EQ(CursorRow(), 9);
   EXPECT_EQ(CursorColumn(), 52);
+}
+
+// A button held (or whose release never comes) keeps no key waiting: a key
+// typed meanwhile goes where the cursor is and the click is dropped, so the
+// release after it moves nothing.
+TEST_F(EngineTest, KeyTypedWhileAButtonIsHeldIsTakenAtOnce) {
+  On(kScreenFinancials);
+  const int row = 4, column = 24;  // where the screen starts
+  term.Event(InputEvent::Mouse(false, true, 220, 24));
+  term.Type("5");
+  term.Event(InputEvent::Mouse(false, false, 420, 64));
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(CursorRow(), row);
+  EXPECT_EQ(CursorColumn(), column);
   EXPECT_EQ(s.entry_text, "5");
-  EXPECT_EQ(s.case_file.financials_table(6, kHers, kAnnual, kDataLine), -5.0);
+  EXPECT_EQ(s.case_file.financials_table(1, kHis, kAnnual, kDataLine), 5.0);
+  EXPECT_EQ(s.case_file.financials_table(6, kHers, kAnnual, kDataLine), 0);
 }
 
 TEST_F(EngineTest, F7AndF5WithNothingBehindThemKeepTheCursor) {
