@@ -25,9 +25,10 @@ namespace {
 std::string SystemWords(int err) { return std::strerror(err); }
 
 // ---------------------------------------------------------------------------
-// A text file (the text for people) and a PDF. Both are written
-// whole to hidden temporary files beside their final names and only then
-// renamed, so a report given up leaves nothing under the final names.
+// A text file (the text for people) and a PDF. Both are written whole to
+// hidden temporary files beside their final names and only then take those
+// names, together: a report given up leaves the files that were there
+// before as they were, and nothing new under the final names.
 class FileSink : public PrinterSink {
  public:
   explicit FileSink(const PrintJob& job)
@@ -55,12 +56,14 @@ class FileSink : public PrinterSink {
           return FileFailure(errno, pdf_path_);
         }
         break;
-      case kRenameText:
-        if (!text_.Commit().ok()) return FileFailure(errno, text_path_);
+      case kCommit: {
+        StagedFile* const files[] = {&text_, &pdf_file_};
+        std::size_t failed = 0;
+        if (!StagedFile::CommitTogether(files, &failed).ok()) {
+          return FileFailure(errno, failed == 0 ? text_path_ : pdf_path_);
+        }
         break;
-      case kRenamePdf:
-        if (!pdf_file_.Commit().ok()) return FileFailure(errno, pdf_path_);
-        break;
+      }
       default:
         return {};
     }
@@ -70,8 +73,6 @@ class FileSink : public PrinterSink {
   bool Done() const override { return step_ == kDone; }
   void Abandon() override {
     RemoveTemporaries();
-    // The text file alone would be a report without its PDF.
-    if (step_ == kRenamePdf) ::unlink(text_path_.c_str());
     step_ = kDone;
   }
   // "SMITH-summary.txt and .pdf": the two differ only in their ending, and
@@ -81,7 +82,7 @@ class FileSink : public PrinterSink {
   }
 
  private:
-  enum { kMakePdf, kWriteText, kWritePdf, kRenameText, kRenamePdf, kDone };
+  enum { kMakePdf, kWriteText, kWritePdf, kCommit, kDone };
 
   void RemoveTemporaries() {
     text_.Discard();

@@ -82,6 +82,53 @@ TEST_F(PrinterSinkTest, FailedFilesLeaveNothingBehind) {
       << s.message;
 }
 
+TEST_F(PrinterSinkTest, FilesGivenUpLeaveTheFormerOnesAsTheyWere) {
+  // One of the two names is taken by a directory, the other by an older
+  // report: Esc on the error screen must not cost the user that report.
+  struct Case {
+    const char* what;
+    const char* directory;
+    const char* older;
+  };
+  const Case cases[] = {
+      {"the PDF cannot take its name", "R.pdf", "R.txt"},
+      {"the text cannot take its name", "R.txt", "R.pdf"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ / "R.txt");
+    fs::remove_all(dir_ / "R.pdf");
+    MakeDir(c.directory);
+    MakeFile(c.older, "the older report");
+    std::unique_ptr<PrinterSink> sink = MakePrinterSink("", Job(dir_ / "R"));
+    const PrinterStatus s = PrintWithoutRetry(*sink);
+    EXPECT_EQ(s.code, kPrinterOtherFailure) << c.what;
+    EXPECT_NE(s.message.find(c.directory), std::string::npos) << s.message;
+    EXPECT_EQ(ReadFile(dir_ / c.older), "the older report") << c.what;
+    EXPECT_TRUE(fs::is_directory(dir_ / c.directory)) << c.what;
+    EXPECT_EQ(DirectoryNames(dir_),
+              (std::vector<std::string>{"R.pdf", "R.txt"}))
+        << c.what;
+  }
+}
+
+TEST_F(PrinterSinkTest, FilesTriedAgainOnceTheNameIsFreeReplaceBoth) {
+  MakeFile("R.txt", "the older report");
+  MakeDir("R.pdf");
+  const PrintJob job = Job(dir_ / "R");
+  std::unique_ptr<PrinterSink> sink = MakePrinterSink("", job);
+  PrinterStatus s;
+  while (s.ok() && !sink->Done()) s = sink->Step();
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(ReadFile(dir_ / "R.txt"), "the older report");
+
+  // The user clears the name; a key on the error screen tries again.
+  fs::remove(dir_ / "R.pdf");
+  while (!sink->Done()) ASSERT_TRUE(sink->Step().ok());
+  EXPECT_EQ(ReadFile(dir_ / "R.txt"), PrinterTextForPeople(job.bytes));
+  EXPECT_EQ(ReadFile(dir_ / "R.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(DirectoryNames(dir_), (std::vector<std::string>{"R.pdf", "R.txt"}));
+}
+
 TEST_F(PrinterSinkTest, FifoWithoutReaderIsOffLineAndGoesOnOnceReadFrom) {
   const std::string fifo = (dir_ / "lp0").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
