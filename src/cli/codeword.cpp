@@ -10,18 +10,20 @@
 namespace halvero {
 namespace {
 
-// A codeword file is one short line; anything longer is not one.
+// A codeword file is one short line; anything longer is not one, and no
+// more than this is ever read.
 constexpr std::size_t kMaxCodewordFileBytes = 4096;
 
-// The first line of the file (a FIFO too, so the codeword need never be
-// stored on a disk).
+// The first line of the file, a regular file only: a directory, a device
+// (/dev/zero) or a FIFO is refused at once rather than read or waited for.
 CodewordStatus ReadCodewordFile(const std::string& name,
                                 std::string* codeword) {
+  FileStatus read = ProbeInputFile(name);
   std::string text;
-  const FileStatus read = ReadWholeInput(name, kMaxCodewordFileBytes, &text);
+  if (read.ok()) read = ReadWholeFile(name, kMaxCodewordFileBytes, &text);
   if (read == FileError::kTooLarge) {
     return {CodewordResult::kFailed,
-            name + ": not a codeword file (one short line)"};
+            name + ": not a codeword file (one short line, at most 4 KiB)"};
   }
   if (!read.ok()) return {CodewordResult::kFailed, name + ": " + read.message};
   const std::size_t end = text.find('\n');
