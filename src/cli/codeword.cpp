@@ -6,6 +6,7 @@
 #include "console/cp437.h"
 #include "console/file_service.h"
 #include "console/hidden_line.h"
+#include "console/visible_text.h"
 
 namespace halvero {
 namespace {
@@ -53,7 +54,9 @@ CodewordStatus GetCodeword(const CodewordRequest& request,
   } else if (request.environment) {
     text = *request.environment;
   } else if (InputIsTerminal()) {
-    const std::string prompt = "Codeword for " + request.case_name + ": ";
+    // The name is outside text on its way to the terminal.
+    const std::string prompt =
+        "Codeword for " + VisibleText(request.case_name) + ": ";
     if (!ReadHiddenLine(prompt, &text)) {
       return {CodewordResult::kFailed,
               request.case_name + ": no codeword typed"};

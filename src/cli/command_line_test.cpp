@@ -102,12 +102,14 @@ TEST(CommandLineTest, WrongUsageExitsTwo) {
       {"estimate", "A.ATT", "--year", "next"},
       {"estimate", "A.ATT", "--format", "csv"},
       {"packs", "A.ATT"},
+      {"export", "A.ATT", "\x1b[2J\x1b]0;owned\x07"},  // echoed escaped
   };
   for (const auto& args : cases) {
     const Outcome run = Parse(args);
     EXPECT_EQ(run.status, 2) << args.back();
     EXPECT_FALSE(run.full_screen);
     EXPECT_EQ(run.err.rfind("halvero: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
 }

@@ -254,6 +254,20 @@ class CliTest(unittest.TestCase):
             self.assertNotIn(CODEWORD.encode(), s.output())
             self.assertTrue(termios.tcgetattr(s.slave)[3] & termios.ECHO)
 
+    def test_hostile_name_reaches_the_terminal_escaped(self):
+        """A case named with a terminal's escapes is named in the prompt and
+        the failure line as visible escapes, never as the escapes."""
+        shutil.copy(SAMPLE, self.path("\x1b[2J\x1b]0;owned\x07.ATT"))
+        with harness.PtySession(BINARY, cwd=self.dir, args=(
+                "export", "\x1b[2J\x1b]0;owned\x07.ATT", "--format",
+                "csv")) as s:
+            s.wait_output("Codeword for \\x1b[2J\\x1b]0;owned\\x07.ATT: ")
+            s.send(b"tulip\n")
+            self.assertEqual(s.wait_exit(), 1, s.output())
+            s.wait_output("halvero: \\x1b[2J\\x1b]0;owned\\x07.ATT: wrong "
+                          "codeword")
+            self.assertNotIn(b"\x1b", s.output())
+
     def test_import_asks_for_the_new_codeword_twice(self):
         r = self.run_cli("export", "CASE.ATT", "-o", "case.json")
         self.assertEqual(r.returncode, 0, r.stderr)
