@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,11 +147,16 @@ TEST_F(PrintReportsTest, PrinterOffLineGoesOnAfterAKeyFromWhereItStopped) {
     // The printer is switched on, then the user presses a key.
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
+    // Until the program has opened the FIFO, poll waits: no writer yet is
+    // not the end of the report.
     printer = std::thread([&got, reader] {
-      ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
       char buf[4096];
-      for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;) {
-        got.append(buf, static_cast<std::size_t>(n));
+      for (;;) {
+        pollfd p{reader, POLLIN, 0};
+        if (::poll(&p, 1, 10000) <= 0) break;
+        const ssize_t n = ::read(reader, buf, sizeof buf);
+        if (n > 0) got.append(buf, static_cast<std::size_t>(n));
+        if (n == 0 || (n < 0 && errno != EAGAIN)) break;
       }
       ::close(reader);
     });
