@@ -216,6 +216,10 @@ FileStatus ProbeInputFile(const std::string& name) {
   if (type == fs::file_type::directory) {
     return ReadStatus(FileError::kIsDirectory);
   }
+  if (type == fs::file_type::character || type == fs::file_type::block ||
+      type == fs::file_type::fifo || type == fs::file_type::socket) {
+    return ReadStatus(FileError::kNotRegular);
+  }
   return {};
 }
 

@@ -59,8 +59,9 @@ enum class FileError {
 // made in one place, by the service.
 using FileStatus = IoStatus<FileError>;
 
-// kNotFound when nothing is at `name`, kIsDirectory for a directory; else
-// (a file, or something that cannot be told) fine, and reading says more.
+// kNotFound when nothing is at `name`, kIsDirectory for a directory,
+// kNotRegular for a device, FIFO or socket; else (a file, or something that
+// cannot be told) fine, and reading says more.
 FileStatus ProbeInputFile(const std::string& name);
 
 // True when something (a file, a directory) is at `name`.

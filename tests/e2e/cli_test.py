@@ -217,6 +217,9 @@ class CliTest(unittest.TestCase):
             cases.append((1, "halvero: %s: %s" % (name, reason),
                           ("export", "CASE.ATT", "-o", "out/a.csv",
                            "--codeword-file", name), None))
+        # A case that is no file is refused before a codeword is asked for.
+        cases.append((1, "halvero: codeword.fifo: not a regular file",
+                      ("export", "codeword.fifo", "-o", "out/a.csv"), None))
         shutil.copy(SAMPLE, self.path("CASE.BAK"))
         for name in ("CASE.ATT", "CASE.BAK"):
             cases.append((1, "halvero: %s: is " % name,
