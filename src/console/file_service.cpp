@@ -530,6 +530,10 @@ std::optional<FileIdentity> RegularFileBehind(int fd) {
   return FileIdentity{st.st_dev, st.st_ino};
 }
 
+std::string PathOfDescriptor(int fd) {
+  return fd < 0 ? "" : "/proc/self/fd/" + std::to_string(fd);
+}
+
 FileStatus StagedFile::Write(const std::string& name, std::string_view bytes) {
   Discard();
   fs::path target, dir;

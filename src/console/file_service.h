@@ -125,6 +125,9 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentityOf(const std::string& name);
 // The file behind an open descriptor, when it is a regular file.
 std::optional<FileIdentity> RegularFileBehind(int fd);
+// A name that opens the file behind descriptor `fd` again, for reading
+// ("" for a negative one).
+std::string PathOfDescriptor(int fd);
 
 // The replacing writer in two steps, for a report whose files must all be
 // written before any takes its final name: Write puts the bytes into a new
