@@ -276,6 +276,12 @@ class ReportCommandTest(unittest.TestCase):
         for label in self.HOSTILE:
             self.assertIn(label, text)
 
+    def test_settlement_names_cases_in_their_own_letters(self):
+        shutil.copy(os.path.join(self.dir, "CASE.ATT"),
+                    os.path.join(self.dir, "Müller.ATT"))
+        text = self.run_ok("settle", "Müller.ATT").decode("utf-8")
+        self.assertIn(" Müller\n", text)
+
     def test_only_a_printer_gets_the_bytes_as_they_are(self):
         device = os.path.join(self.dir, "lp0")
         open(device, "wb").close()
