@@ -228,7 +228,7 @@ int DeliverPrinterText(CommandIo& io, const std::string& output,
     }
     return Deliver(io, output, pdf);
   }
-  return Deliver(io, output, UnixLineEnds(job.bytes));
+  return Deliver(io, output, PrinterTextForPeople(job.bytes));
 }
 
 int CommandFailed(CommandIo& io, const std::string& what, int status) {

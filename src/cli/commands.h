@@ -60,8 +60,8 @@ int CommandFailed(CommandIo& io, const std::string& what,
 // whole or not at all.
 int DeliverOutput(CommandIo& io, const std::string& output,
                   const std::string& text);
-// A report's printer bytes to standard output or FILE.txt (Unix line ends)
-// or, for FILE.pdf, as the print menu makes its PDF.
+// A report to standard output or FILE.txt as text for people
+// (PrinterTextForPeople) or, for FILE.pdf, as the print menu makes its PDF.
 int DeliverPrinterText(CommandIo& io, const std::string& output,
                        const PrintJob& job);
 // The codeword of `case_name` from `codeword_file`, HALVERO_CODEWORD or the

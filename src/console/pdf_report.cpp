@@ -137,15 +137,15 @@ std::vector<PrinterPage> PrinterPages(std::string_view bytes) {
     pages.back().push_back(line);
     line.clear();
   };
-  for (char ch : bytes) {
-    if (ch == '\r') continue;
-    if (ch == '\n') {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (PrinterLineEndAt(bytes, i)) {
       put_line();
-    } else if (ch == kFormFeed) {
+      ++i;
+    } else if (PrinterFormFeedAt(bytes, i)) {
       if (!line.empty()) put_line();
       pages.emplace_back();
     } else {
-      line += ch;
+      line += bytes[i];
     }
   }
   if (!line.empty()) put_line();

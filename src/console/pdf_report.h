@@ -17,7 +17,9 @@ namespace halvero {
 // The printer text cut into pages of at most 66 lines, as the paper would
 // come out: each form feed ends a page (what follows it on its line starts
 // the next one), a page full at 66 lines goes on on the next, and the
-// empty page after the last form feed is not counted.
+// empty page after the last form feed is not counted. Line ends and form
+// feeds are the printer's own (PrinterLineEndAt); a label's control codes
+// stay in its line, to be shown as the screen's glyphs.
 using PrinterPage = std::vector<std::string>;
 std::vector<PrinterPage> PrinterPages(std::string_view printer_bytes);
 

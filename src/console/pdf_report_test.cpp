@@ -216,6 +216,24 @@ TEST_F(PdfReportTest, LabelsBeyondAsciiShowInTheEmbeddedFont) {
   EXPECT_EQ(fonts.find("Courier"), std::string::npos) << fonts;
 }
 
+TEST_F(PdfReportTest, ControlCodesInLabelsShowAsTheScreensGlyphs) {
+  const std::string plain = DetailedReport(CaseWithLabels({"a", "b", "c"}));
+  const std::string bytes = DetailedReport(CaseWithLabels({
+      "\x1b[2J\x1b[?1049h",
+      "\x1b]0;x\x07",
+      "a\rb\nc\fd\x7f",
+  }));
+  WritePdf(bytes, Info());
+
+  const std::string text = Text();
+  for (const char* shown : {"←[2J←[?1049h", "←]0;x•", "a♪b◙c♀d⌂"}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown;
+  }
+  // A label's LF or form feed neither starts a line nor a page.
+  EXPECT_EQ(TextPages(text).size(), PrinterPages(plain).size());
+  EXPECT_EQ(PrinterPages(bytes).size(), PrinterPages(plain).size());
+}
+
 TEST_F(PdfReportTest, WithoutTheFontCourierShowsAsciiAndQuestionMarks) {
   const std::string bytes =
       DetailedReport(CaseWithLabels({"M\x81ller & S\x94n"}));

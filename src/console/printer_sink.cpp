@@ -23,7 +23,7 @@ namespace {
 std::string SystemWords(int err) { return std::strerror(err); }
 
 // ---------------------------------------------------------------------------
-// A text file (Unix line ends, form feeds kept) and a PDF. Both are written
+// A text file (the text for people) and a PDF. Both are written
 // whole to hidden temporary files beside their final names and only then
 // renamed, so a report given up leaves nothing under the final names.
 class FileSink : public PrinterSink {
@@ -44,7 +44,7 @@ class FileSink : public PrinterSink {
         break;
       }
       case kWriteText:
-        if (!text_.Write(text_path_, UnixLineEnds(job_.bytes)).ok()) {
+        if (!text_.Write(text_path_, PrinterTextForPeople(job_.bytes)).ok()) {
           return FileFailure(errno, text_path_);
         }
         break;

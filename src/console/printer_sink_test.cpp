@@ -35,9 +35,10 @@ std::vector<std::string> DirectoryNames(const fs::path& dir) {
   return names;
 }
 
+// A label's control codes: only a printer gets them as they are.
 PrintJob Job(const fs::path& base) {
   PrinterText p;
-  p.WriteLine("first page");
+  p.WriteLine("first page \x1b[2J\x1b]0;x\x07");
   p.FormFeed();
   p.WriteLine("second page");
   p.FormFeed();
@@ -46,7 +47,7 @@ PrintJob Job(const fs::path& base) {
 
 class PrinterSinkTest : public TempDirTest {};
 
-TEST_F(PrinterSinkTest, FilesAreTheTextWithUnixLineEndsAndItsPdf) {
+TEST_F(PrinterSinkTest, FilesAreTheTextForPeopleAndItsPdf) {
   const PrintJob job = Job(dir_ / "SMITH-summary");
   std::unique_ptr<PrinterSink> sink = MakePrinterSink("", job);
   ASSERT_TRUE(PrintWithoutRetry(*sink).ok());
@@ -54,7 +55,7 @@ TEST_F(PrinterSinkTest, FilesAreTheTextWithUnixLineEndsAndItsPdf) {
   // ending only.
   EXPECT_EQ(sink->Where(), "SMITH-summary.txt and .pdf");
   EXPECT_EQ(ReadFile(dir_ / "SMITH-summary.txt"),
-            "first page\n\f\nsecond page\n\f\n");
+            "first page ←[2J←]0;x•\n\f\nsecond page\n\f\n");
   EXPECT_EQ(ReadFile(dir_ / "SMITH-summary.pdf").substr(0, 5), "%PDF-");
   EXPECT_EQ(
       DirectoryNames(dir_),

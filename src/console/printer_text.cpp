@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/cp437.h"
+
 namespace halvero {
 
 void PrinterText::EndLine() {
@@ -38,15 +40,28 @@ void PrinterText::FormFeed() {
   EndLine();
 }
 
-std::string UnixLineEnds(std::string_view printer_bytes) {
+bool PrinterLineEndAt(std::string_view printer_bytes, std::size_t at) {
+  return at + 1 < printer_bytes.size() && printer_bytes[at] == '\r' &&
+         printer_bytes[at + 1] == '\n';
+}
+
+bool PrinterFormFeedAt(std::string_view printer_bytes, std::size_t at) {
+  return at < printer_bytes.size() && printer_bytes[at] == kFormFeed &&
+         PrinterLineEndAt(printer_bytes, at + 1);
+}
+
+std::string PrinterTextForPeople(std::string_view printer_bytes) {
   std::string out;
-  out.reserve(printer_bytes.size());
+  out.reserve(printer_bytes.size() + printer_bytes.size() / 8);
   for (std::size_t i = 0; i < printer_bytes.size(); ++i) {
-    if (printer_bytes[i] == '\r' && i + 1 < printer_bytes.size() &&
-        printer_bytes[i + 1] == '\n') {
-      continue;
+    if (PrinterLineEndAt(printer_bytes, i)) {
+      out += '\n';
+      ++i;
+    } else if (PrinterFormFeedAt(printer_bytes, i)) {
+      out += kFormFeed;
+    } else {
+      out += kCp437ToUtf8[static_cast<unsigned char>(printer_bytes[i])];
     }
-    out += printer_bytes[i];
   }
   return out;
 }

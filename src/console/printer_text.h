@@ -40,9 +40,18 @@ class PrinterText {
   int column_ = 1;  // where the next character lands; 81 = past the edge
 };
 
-// The printer bytes with Unix line ends (CR LF to LF), form feeds kept: the
-// form of a report that is kept as a text file.
-std::string UnixLineEnds(std::string_view printer_bytes);
+// The printer's own bytes at `at`: its line end (CR LF) and its form feed
+// (character 12 before a line end). Every other byte, a control code in a
+// label among them, is text on a line; only a label's own CR LF reads as a
+// line end, as it does on the paper.
+bool PrinterLineEndAt(std::string_view printer_bytes, std::size_t at);
+bool PrinterFormFeedAt(std::string_view printer_bytes, std::size_t at);
+
+// The printer bytes as UTF-8 text for people (a report's text file, a
+// terminal): each character the glyph the screen shows for its code, control
+// codes too (ESC as ←, BEL as •), so no label can drive a terminal; the
+// printer's line ends become LF and its form feeds stay.
+std::string PrinterTextForPeople(std::string_view printer_bytes);
 
 }  // namespace halvero
 

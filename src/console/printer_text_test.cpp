@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "console/cp437.h"
+
 namespace halvero {
 namespace {
 
@@ -65,9 +67,47 @@ TEST(PrinterTextTest, TabsWrapsAndFormFeeds) {
   }
 }
 
-TEST(PrinterTextTest, UnixLineEndsKeepFormFeedsAndLoneCarriageReturns) {
-  EXPECT_EQ(UnixLineEnds("a\r\n\f\r\nb\rc\r\n"), "a\n\f\nb\rc\n");
-  EXPECT_EQ(UnixLineEnds("\r"), "\r");
+TEST(PrinterTextTest, TextForPeopleHasLineEndsFormFeedsAndGlyphsOnly) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"line ends and form feeds", "a\r\n\f\r\nb\r\n", "a\n\f\nb\n"},
+      {"a lone CR is its glyph", "b\rc\r\n\r", "b♪c\n♪"},
+      {"a lone LF and a lone form feed", "a\nb\fc\f", "a◙b♀c♀"},
+      {"CR before the line end", "a\r\r\n", "a♪\n"},
+      {"erase screen", "\x1b[2J", "←[2J"},
+      {"window title", "\x1b]0;x\x07", "←]0;x•"},
+      {"alternate screen", "\x1b[?1049h\r\n", "←[?1049h\n"},
+      {"C1 CSI byte, DEL, NUL", std::string("\x9b\x7f\0z", 4), "¢⌂ z"},
+      {"code page 437's upper half", "\x81\xC9\xCD\xBB\xE1", "ü╔═╗ß"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrinterTextForPeople(c.bytes), c.text) << c.what;
+  }
+}
+
+TEST(PrinterTextTest, TextForPeopleCarriesNoControlCodeOfAnyByte) {
+  // Every byte in every place: alone, before a line end, after a form feed.
+  for (int code = 0; code < 256; ++code) {
+    const char ch = static_cast<char>(code);
+    for (const std::string& bytes :
+         {std::string(1, ch), std::string(1, ch) + "\r\n",
+          std::string("\f\r\n") + ch}) {
+      const std::string text = PrinterTextForPeople(bytes);
+      for (char out : text) {
+        const auto u = static_cast<unsigned char>(out);
+        const bool control = u < 0x20 || u == 0x7F;
+        EXPECT_TRUE(!control || out == '\n' || out == '\f')
+            << "byte " << code << " gives " << int{u};
+      }
+      if (bytes == "\f\r\n") continue;  // the printer's own form feed
+      EXPECT_NE(text.find(kCp437ToUtf8[code]), std::string::npos)
+          << "byte " << code;
+    }
+  }
 }
 
 }  // namespace

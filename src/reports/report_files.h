@@ -38,10 +38,11 @@ PrintJob MakeSettlementJob(std::span<const SettlementColumn> columns,
                            const std::string& case_path,
                            const std::string& dir = "");
 
-// Sends the job to `destination` ("" files: job.file_base + ".txt", Unix
-// line ends and form feeds kept, and ".pdf", each whole or not at all;
-// "cups", "cups:QUEUE" or a device path) in one go, without retrying; a failure
-// is returned and nothing is left half done. `where` says where it went.
+// Sends the job to `destination` ("" files: job.file_base + ".txt", the
+// text for people, and ".pdf", each whole or not at all; "cups",
+// "cups:QUEUE" or a device path, which get the printer bytes) in one go,
+// without retrying; a failure is returned and nothing is left half done.
+// `where` says where it went.
 PrinterStatus DeliverReport(const std::string& destination, const PrintJob& job,
                             std::string* where);
 

@@ -184,7 +184,7 @@ TEST(SummaryReportTest, DetailedReportOfEmptyCaseGoesStraightToDeductions) {
 }
 
 TEST(SummaryReportTest, SampleCaseMatchesGoldenText) {
-  const std::string text = UnixLineEnds(SummaryReport(SampleCase()));
+  const std::string text = PrinterTextForPeople(SummaryReport(SampleCase()));
   const std::string golden = GoldenText("sample-summary.txt", text);
   ExpectLines(PrinterLines(golden), PrinterLines(text));
   EXPECT_EQ(text, golden);
@@ -193,7 +193,7 @@ TEST(SummaryReportTest, SampleCaseMatchesGoldenText) {
 TEST(DetailedReportTest, SampleCaseMatchesGoldenText) {
   const CaseFile sample = SampleCase();
   const CaseFile before = sample;
-  const std::string text = UnixLineEnds(DetailedReport(sample));
+  const std::string text = PrinterTextForPeople(DetailedReport(sample));
   const std::string golden = GoldenText("sample-detailed.txt", text);
   EXPECT_EQ(text, golden);
   EXPECT_EQ(sample, before);

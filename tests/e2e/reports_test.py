@@ -5,6 +5,7 @@ fails otherwise can be given up with Esc; and a real CUPS server, started
 here on a loopback port with a queue that stores each job's bytes, receives
 both reports and holds the report back while it refuses jobs."""
 
+import json
 import os
 import shutil
 import socket
@@ -164,6 +165,62 @@ class ReportsTest(unittest.TestCase):
             self.assertIn("Report not printed: /dev/full: No space left on "
                           "device", rows[23])
             end_with_f9(self, s)
+
+
+class ReportCommandTest(unittest.TestCase):
+    """`halvero report` of a case whose WORK line labels hold terminal
+    control sequences (as code-page-437 bytes, typed in JSON as the screen
+    shows them)."""
+
+    HOSTILE = ["←[2J", "←]0;x•", "←[?1049h"]
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="halvero-report-")
+        self.addCleanup(shutil.rmtree, self.dir)
+        self.env = dict(os.environ, HALVERO_CODEWORD="TuLiP",
+                        XDG_STATE_HOME=os.path.join(self.dir, "state"))
+        shutil.copy(os.path.join(SOURCE_DIR, "data", "SAMPLE.ATT"),
+                    os.path.join(self.dir, "CASE.ATT"))
+        case = json.loads(self.run_ok("export", "CASE.ATT", "--format",
+                                      "json"))
+        lines = case["financials"][0]["work_lines"]
+        for line, label in zip(lines, self.HOSTILE):
+            line["label"] = label
+        with open(os.path.join(self.dir, "hostile.json"), "w",
+                  encoding="utf-8") as f:
+            json.dump(case, f, ensure_ascii=False)
+        self.run_ok("import", "hostile.json", "-o", "HOSTILE.ATT")
+
+    def run_ok(self, *args):
+        r = subprocess.run([BINARY, *args], cwd=self.dir, env=self.env,
+                           stdin=subprocess.DEVNULL, capture_output=True,
+                           timeout=60)
+        self.assertEqual((r.returncode, r.stderr), (0, b""), args)
+        return r.stdout
+
+    def test_text_for_people_shows_control_codes_as_glyphs(self):
+        shown = self.run_ok("report", "HOSTILE.ATT", "--detailed")
+        self.run_ok("report", "HOSTILE.ATT", "--detailed", "-o", "r.txt")
+        with open(os.path.join(self.dir, "r.txt"), "rb") as f:
+            self.assertEqual(f.read(), shown)
+        text = shown.decode("utf-8")
+        controls = sorted({c for c in text
+                           if (ord(c) < 0x20 or 0x7F <= ord(c) < 0xA0)
+                           and c not in "\n\f"})
+        self.assertEqual(controls, [])
+        for label in self.HOSTILE:
+            self.assertIn(label, text)
+
+    def test_only_a_printer_gets_the_bytes_as_they_are(self):
+        device = os.path.join(self.dir, "lp0")
+        open(device, "wb").close()
+        self.run_ok("report", "HOSTILE.ATT", "--detailed", "--printer",
+                    device)
+        with open(device, "rb") as f:
+            printed = f.read()
+        for label in (b"\x1b[2J", b"\x1b]0;x\x07", b"\x1b[?1049h"):
+            self.assertIn(label, printed)
+        self.assertIn(b"\r\n", printed)
 
 
 CAPTURE_BACKEND = """#!/bin/sh
