@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "console/console.h"
 #include "console/ncurses_terminal.h"
+#include "console/visible_text.h"
 #include "files/recovery.h"
 #include "hub/hub.h"
 #include "model/shared.h"
@@ -55,7 +56,8 @@ int RunFullScreen(const std::string& printer) {
     }
   } catch (const std::exception& e) {
     halvero::NcursesTerminal::Restore();
-    std::fprintf(stderr, "halvero: %s\n", e.what());
+    std::fprintf(stderr, "halvero: %s\n",
+                 halvero::VisibleText(e.what()).c_str());
     return 1;
   } catch (...) {
     halvero::NcursesTerminal::Restore();
@@ -64,7 +66,7 @@ int RunFullScreen(const std::string& printer) {
   }
   if (recovery) {
     std::fprintf(stderr, "halvero: unsaved work kept in %s\n",
-                 recovery->c_str());
+                 halvero::VisibleText(*recovery).c_str());
   }
   return end_signal != 0 ? 128 + end_signal : 0;
 }
@@ -72,9 +74,15 @@ int RunFullScreen(const std::string& printer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Taken first, so the codeword leaves the process's environment at once.
-  const std::optional<std::string> codeword =
-      halvero::TakeEnvironmentCodeword();
-  return halvero::RunCommandLine(argc, argv, std::cout, std::cerr, codeword,
-                                 RunFullScreen);
+  try {
+    // Taken first, so the codeword leaves the process's environment at once.
+    const std::optional<std::string> codeword =
+        halvero::TakeEnvironmentCodeword();
+    return halvero::RunCommandLine(argc, argv, std::cout, std::cerr, codeword,
+                                   RunFullScreen, STDOUT_FILENO);
+  } catch (...) {
+    // The commands catch their own; this is for what happens around them.
+    std::fputs("halvero: stopped by an unexpected error\n", stderr);
+    return 1;
+  }
 }

@@ -6,22 +6,25 @@
 #include "console/cp437.h"
 #include "console/file_service.h"
 #include "console/hidden_line.h"
+#include "console/visible_text.h"
 
 namespace halvero {
 namespace {
 
-// A codeword file is one short line; anything longer is not one.
+// A codeword file is one short line; anything longer is not one, and no
+// more than this is ever read.
 constexpr std::size_t kMaxCodewordFileBytes = 4096;
 
-// The first line of the file (a FIFO too, so the codeword need never be
-// stored on a disk).
+// The first line of the file, a regular file only: a directory, a device
+// (/dev/zero) or a FIFO is refused at once rather than read or waited for.
 CodewordStatus ReadCodewordFile(const std::string& name,
                                 std::string* codeword) {
+  FileStatus read = ProbeInputFile(name);
   std::string text;
-  const FileStatus read = ReadWholeInput(name, kMaxCodewordFileBytes, &text);
+  if (read.ok()) read = ReadWholeFile(name, kMaxCodewordFileBytes, &text);
   if (read == FileError::kTooLarge) {
     return {CodewordResult::kFailed,
-            name + ": not a codeword file (one short line)"};
+            name + ": not a codeword file (one short line, at most 4 KiB)"};
   }
   if (!read.ok()) return {CodewordResult::kFailed, name + ": " + read.message};
   const std::size_t end = text.find('\n');
@@ -51,7 +54,9 @@ CodewordStatus GetCodeword(const CodewordRequest& request,
   } else if (request.environment) {
     text = *request.environment;
   } else if (InputIsTerminal()) {
-    const std::string prompt = "Codeword for " + request.case_name + ": ";
+    // The name is outside text on its way to the terminal.
+    const std::string prompt =
+        "Codeword for " + VisibleText(request.case_name) + ": ";
     if (!ReadHiddenLine(prompt, &text)) {
       return {CodewordResult::kFailed,
               request.case_name + ": no codeword typed"};

@@ -35,8 +35,9 @@ enum class CodewordResult {
 using CodewordStatus = IoStatus<CodewordResult>;
 
 // The codeword as the full-screen program holds it (code page 437): from
-// the file (its first line), else the variable, else the terminal when
-// standard input is one. The message says why when not kOk.
+// the file (the first line of a regular file of at most 4 KiB), else the
+// variable, else the terminal when standard input is one. The message says why
+// when not kOk.
 CodewordStatus GetCodeword(const CodewordRequest& request,
                            std::string* codeword);
 

@@ -1,11 +1,14 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <memory>
+#include <new>
 
 #include "cli/commands.h"
 #include "cli/estimate_command.h"
 #include "cli/settle_command.h"
+#include "console/visible_text.h"
 
 namespace halvero {
 namespace {
@@ -19,7 +22,8 @@ constexpr char kDescription[] =
     "HALVERO_CODEWORD, or is asked on the terminal without echo.";
 
 constexpr char kCodewordFileHelp[] =
-    "Read the codeword from the first line of FILE";
+    "Read the codeword from the first line of FILE (a regular file of at "
+    "most 4 KiB)";
 
 // `halvero --help` is also the body of the man page (help2man reads it):
 // after the usual summary, each command as a block of its own, headed by
@@ -57,21 +61,25 @@ class AllCommandsFormatter : public CLI::Formatter {
   }
 };
 
+// "-o -" and "-o /dev/stdout" are standard output itself: written as it
+// is, whatever it is, rather than a file named so.
+bool IsStandardOutputName(const std::string& output) {
+  return output == "-" || output == "/dev/stdout";
+}
+
 std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
   std::string text = "halvero: ";
-  text += e.what();
+  text += VisibleText(e.what());
   text += "\nRun '";
   text += app->get_name();
   text += " --help' for more information.\n";
   return text;
 }
 
-}  // namespace
-
-int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
-                   std::ostream& err,
-                   const std::optional<std::string>& environment_codeword,
-                   const FullScreenRunner& full_screen) {
+int ParseAndRun(int argc, const char* const* argv, CommandIo& io,
+                const FullScreenRunner& full_screen) {
+  std::ostream& out = io.out;
+  std::ostream& err = io.err;
   CLI::App app(kDescription, "halvero");
   app.set_version_flag("--version", std::string("halvero ") + HALVERO_VERSION);
   app.failure_message(FailureMessage);
@@ -196,7 +204,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
     return status == 0 ? kExitOk : kExitUsage;
   }
 
-  CommandIo io{out, err, environment_codeword};
+  for (std::string* output : {&export_options.output, &report_options.output,
+                              &settle_options.output}) {
+    if (IsStandardOutputName(*output)) output->clear();
+  }
   if (report_command->parsed()) return RunReport(report_options, io);
   if (export_command->parsed()) return RunExport(export_options, io);
   if (import_command->parsed()) return RunImport(import_options, io);
@@ -205,6 +216,27 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
 
   if (settle_command->parsed()) return RunSettle(settle_options, io);
   return full_screen(printer);
+}
+
+}  // namespace
+
+// The one boundary of every command: whatever a library throws (JSON, CLI
+// parsing, streams, memory) ends the run with one line and status 1, never
+// with an abort.
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
+                   std::ostream& err,
+                   const std::optional<std::string>& environment_codeword,
+                   const FullScreenRunner& full_screen, int out_fd) {
+  CommandIo io{out, err, environment_codeword, out_fd};
+  try {
+    return ParseAndRun(argc, argv, io, full_screen);
+  } catch (const std::bad_alloc&) {
+    return CommandFailed(io, "stopped: out of memory");
+  } catch (const std::exception& e) {
+    return CommandFailed(io, std::string("stopped: ") + e.what());
+  } catch (...) {
+    return CommandFailed(io, "stopped by an unexpected error");
+  }
 }
 
 }  // namespace halvero

@@ -20,11 +20,12 @@ constexpr char kPrinterVariable[] = "HALVERO_PRINTER";
 
 // Parses `argv` and runs what it asks for: help, the version, a command
 // (with the codeword the environment held at start-up), or `full_screen`.
-// Returns the exit status.
+// `out_fd` is the descriptor behind `out` (-1 for none). Returns the exit
+// status.
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out,
                    std::ostream& err,
                    const std::optional<std::string>& environment_codeword,
-                   const FullScreenRunner& full_screen);
+                   const FullScreenRunner& full_screen, int out_fd = -1);
 
 }  // namespace halvero
 

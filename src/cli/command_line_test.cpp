@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <functional>
+#include <ios>
+#include <new>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "files/files_test_support.h"
 
 namespace halvero {
 namespace {
@@ -17,17 +26,20 @@ struct Outcome {
   std::string printer;
 };
 
-Outcome Parse(std::vector<const char*> args) {
+Outcome Parse(
+    std::vector<const char*> args,
+    const std::function<void()>& in_full_screen = [] {}) {
   args.insert(args.begin(), "halvero");
   Outcome run;
   std::ostringstream out, err;
-  run.status =
-      RunCommandLine(static_cast<int>(args.size()), args.data(), out, err,
-                     std::nullopt, [&run](const std::string& printer) {
-                       run.full_screen = true;
-                       run.printer = printer;
-                       return 7;
-                     });
+  run.status = RunCommandLine(
+      static_cast<int>(args.size()), args.data(), out, err, std::nullopt,
+      [&run, &in_full_screen](const std::string& printer) {
+        run.full_screen = true;
+        run.printer = printer;
+        in_full_screen();
+        return 7;
+      });
   run.out = out.str();
   run.err = err.str();
   return run;
@@ -90,13 +102,68 @@ TEST(CommandLineTest, WrongUsageExitsTwo) {
       {"estimate", "A.ATT", "--year", "next"},
       {"estimate", "A.ATT", "--format", "csv"},
       {"packs", "A.ATT"},
+      {"export", "A.ATT", "\x1b[2J\x1b]0;owned\x07"},  // echoed escaped
   };
   for (const auto& args : cases) {
     const Outcome run = Parse(args);
     EXPECT_EQ(run.status, 2) << args.back();
     EXPECT_FALSE(run.full_screen);
     EXPECT_EQ(run.err.rfind("halvero: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+  }
+}
+
+// One line on stderr, status 1: never an abort (134), never the terminal's
+// escapes from what was thrown.
+void ExpectOneFailureLine(const Outcome& run, const std::string& what) {
+  EXPECT_EQ(run.status, 1) << what;
+  EXPECT_EQ(run.out, "") << what;
+  EXPECT_EQ(run.err.rfind("halvero: ", 0), 0u) << run.err;
+  ASSERT_FALSE(run.err.empty()) << what;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+}
+
+TEST(CommandLineTest, WhatACommandThrowsEndsInOneLineAndStatusOne) {
+  const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"json", [] { nlohmann::json::parse("[1e400]").clear(); }},
+      {"json type", [] { (void)nlohmann::json("text").get<double>(); }},
+      {"CLI", [] { throw CLI::ConversionError("year", "--year"); }},
+      {"stream",
+       [] {
+         std::ifstream in("/nonexistent");
+         in.exceptions(std::ios::failbit);
+       }},
+      {"memory", [] { throw std::bad_alloc(); }},
+      {"escapes", [] { throw std::runtime_error("\x1b[2J\x1b]0;x\x07\n2"); }},
+      {"anything", [] { throw 42; }},
+  };
+  for (const auto& [what, thrower] : cases) {
+    const Outcome run = Parse({}, thrower);
+    ExpectOneFailureLine(run, what);
+  }
+  EXPECT_EQ(Parse({}, [] { throw std::runtime_error("\x1b[2J"); }).err,
+            "halvero: stopped: \\x1b[2J\n");
+}
+
+class CommandLineFilesTest : public TempDirTest {};
+
+TEST_F(CommandLineFilesTest, ImportOfHostileJsonEndsInOneLine) {
+  EnvVar codeword("HALVERO_CODEWORD", nullptr);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"top", R"({"format": 1e400})"},
+      {"totals", R"({"totals": {"children": [1e400]}})"},
+      {"negative", R"([-1e400])"},
+      {"key", "{\"\\u001b[2J\\u001b]0;owned\\u0007\": 1}"},
+      {"bytes", "{\"\x1b[2J\": 1}"},
+  };
+  for (const auto& [what, json] : cases) {
+    std::ofstream(what + ".json") << json;
+    const std::string name = what + ".json";
+    const Outcome run = Parse({"import", name.c_str(), "-o", "NEW.ATT"});
+    ExpectOneFailureLine(run, what);
+    EXPECT_FALSE(std::filesystem::exists("NEW.ATT")) << what;
   }
 }
 

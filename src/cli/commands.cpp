@@ -13,6 +13,7 @@
 #include "console/file_service.h"
 #include "console/pdf_report.h"
 #include "console/printer_text.h"
+#include "console/visible_text.h"
 #include "files/case_file_io.h"
 #include "model/retrieved_case.h"
 #include "reports/report_files.h"
@@ -35,8 +36,10 @@ std::string Extension(const std::string& path) {
   return Lower(PathExtension(path));
 }
 
+// The one failure line: what it echoes from outside (names, keys, a
+// library's words) reaches the terminal as visible escapes.
 int Fail(CommandIo& io, const std::string& what, int status = kExitFailed) {
-  io.err << "halvero: " << what << "\n";
+  io.err << "halvero: " << VisibleText(what) << "\n";
   io.err.flush();
   return status;
 }
@@ -49,8 +52,7 @@ int Fail(CommandIo& io, const ExitStatus& status) {
 // other output goes through a new file renamed over it, without a backup:
 // SMITH.json replaced must never take the place of SMITH.ATT's backup.
 FileStatus WriteOutput(const std::string& output, const std::string& bytes) {
-  if (Extension(output) == ".att") return WriteFileSafely(output, bytes);
-  return WriteFileWithoutBackup(output, bytes);
+  return WriteOutputFile(output, bytes, Extension(output) == ".att");
 }
 
 // Output to a file (whole or not at all) or to standard output.
@@ -102,11 +104,49 @@ std::string Position(const std::string& text, std::size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Why `output` (named `shown`) must not be written: it is one of the
+// input cases, a backup of one, or any other case file; "" when it may.
+std::string OverCase(const FileIdentity& output, const std::string& shown,
+                     const std::vector<std::string>& inputs) {
+  for (const std::string& input : inputs) {
+    if (IdentityOf(input) == output) {
+      return shown + ": is the case file " + input +
+             " itself; write the output elsewhere";
+    }
+    if (IdentityOf(BackupName(input)) == output) {
+      return shown + ": is the backup of " + input +
+             "; write the output elsewhere";
+    }
+  }
+  return "";
+}
+
 bool IsProtectedName(const std::string& path) {
   return IsProtectedCaseName(PathStem(path));
 }
 
 }  // namespace
+
+ExitStatus RefuseOutputOverCase(const CommandIo& io, const std::string& output,
+                                const std::vector<std::string>& inputs) {
+  std::string why;
+  if (output.empty()) {
+    if (const auto behind = RegularFileBehind(io.out_fd)) {
+      why = OverCase(*behind, "standard output", inputs);
+    }
+  } else if (const auto identity = IdentityOf(output)) {
+    why = OverCase(*identity, output, inputs);
+    std::string bytes;
+    // Only a regular file is read: a device is not opened to be looked at.
+    if (why.empty() && IsRegularFile(output) &&
+        ReadWholeFile(output, kMaxCaseFileBytes, &bytes).ok() &&
+        IsCaseFile(bytes)) {
+      why = output + ": is a case file; write the output elsewhere";
+    }
+  }
+  if (why.empty()) return {};
+  return {kExitFailed, why};
+}
 
 ExitStatus LoadForCommand(CommandIo& io, const std::string& case_path,
                           const std::string& codeword_file, CaseFile* stored,
@@ -176,6 +216,9 @@ int RunExport(const ExportOptions& options, CommandIo& io) {
                   kExitUsage);
     }
   }
+  const ExitStatus over =
+      RefuseOutputOverCase(io, options.output, {options.case_path});
+  if (!over.ok()) return Fail(io, over);
   CaseFile stored, recomputed;
   const ExitStatus loaded = LoadForCommand(
       io, options.case_path, options.codeword_file, &stored, &recomputed);
@@ -195,6 +238,11 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
                     "FILE.pdf",
                 kExitUsage);
   }
+  // A device path given as the printer is an output like -o.
+  const ExitStatus over = RefuseOutputOverCase(
+      io, options.printer.empty() ? options.output : options.printer,
+      {options.case_path});
+  if (!over.ok()) return Fail(io, over);
   CaseFile stored, recomputed;
   const ExitStatus loaded = LoadForCommand(
       io, options.case_path, options.codeword_file, &stored, &recomputed);

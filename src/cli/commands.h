@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "console/io_status.h"
 #include "console/printer_sink.h"
@@ -25,6 +26,9 @@ struct CommandIo {
   std::ostream& out;
   std::ostream& err;
   std::optional<std::string> environment_codeword;
+  // The descriptor behind `out` (-1 when none), so that standard output
+  // sent into a case file is told apart.
+  int out_fd = -1;
 };
 
 struct ExportOptions {
@@ -73,6 +77,13 @@ std::optional<int> CommandCodeword(CommandIo& io,
 
 // Where a command stops early: the exit status and why.
 using ExitStatus = IoStatus<int>;
+
+// The one rule for every command's output (-o FILE, or standard output
+// when `output` is ""): it never goes over one of the `inputs` case files,
+// nor a backup of one (the same file, whatever its name), nor any existing
+// file that reads as a case file. The exit status and why when it would.
+ExitStatus RefuseOutputOverCase(const CommandIo& io, const std::string& output,
+                                const std::vector<std::string>& inputs);
 
 // The case named in `case_path`, loaded under its codeword as LoadCase
 // does; the exit status and the reason when it cannot be.

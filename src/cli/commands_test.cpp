@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -15,6 +17,7 @@
 
 #include "cli/case_csv.h"
 #include "cli/case_json.h"
+#include "cli/command_line.h"
 #include "files/case_file_io.h"
 #include "files/files_test_support.h"
 #include "model/money.h"
@@ -550,8 +553,145 @@ TEST_F(CommandsTest, ReplacedExportLeavesTheCaseBackupAlone) {
                                                    "SMITH.csv", "SMITH.json"}));
   MakeDir("SMITH.txt");
   EXPECT_EQ(Export("SMITH.ATT", "SMITH.txt", "csv"), kExitFailed);
-  EXPECT_EQ(err_.str(), "halvero: SMITH.txt: cannot be written\n");
+  EXPECT_EQ(err_.str(), "halvero: SMITH.txt: is a directory, not a file\n");
   EXPECT_EQ(Names(dir_).size(), 5u);
+}
+
+// What the directory holds, names and bytes, to see that nothing changed.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    files[e.path().filename().string()] =
+        e.is_regular_file() ? ReadBytes(e.path()) : "(not a file)";
+  }
+  return files;
+}
+
+// `halvero ARGS` as typed, standard output behind `out_fd`.
+int RunTyped(std::vector<std::string> args, std::string* err, int out_fd = -1) {
+  args.insert(args.begin(), "halvero");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, errors;
+  const int status = RunCommandLine(
+      static_cast<int>(argv.size()), argv.data(), out, errors,
+      std::string("TuLiP"), [](const std::string&) { return 99; }, out_fd);
+  *err = errors.str();
+  return status;
+}
+
+// export, report, settle and estimate never write over a case: their own
+// input by any name (a link, a hard link, ./), its backup even when it is
+// damaged, or any other file that reads as a case. Refused before anything
+// is written, in one line.
+TEST_F(CommandsTest, NoCommandWritesOverACase) {
+  fs::copy_file(kSample, dir_ / "SMITH.ATT");
+  fs::copy_file(kSample, dir_ / "OTHER.ATT");
+  MakeFile("SMITH.BAK", "a damaged backup is still the case's");
+  MakeFile("copy.json", ReadBytes(kSample));  // a case under any name
+  fs::create_hard_link(dir_ / "SMITH.ATT", dir_ / "hard.csv");
+  fs::create_symlink("SMITH.ATT", dir_ / "link.txt");
+  const std::vector<std::vector<std::string>> cases = {
+      {"export", "SMITH.ATT", "--format", "csv", "-o", "SMITH.ATT"},
+      {"export", "SMITH.ATT", "--format", "csv", "-o", "./SMITH.ATT"},
+      {"export", "SMITH.ATT", "-o", "hard.csv"},
+      {"export", "SMITH.ATT", "--format", "json", "-o", "SMITH.BAK"},
+      {"export", "SMITH.ATT", "-o", "copy.json"},
+      {"export", "OTHER.ATT", "--format", "json", "-o", "SMITH.ATT"},
+      {"report", "SMITH.ATT", "-o", "link.txt"},
+      {"report", "SMITH.ATT", "--printer", "SMITH.ATT"},
+      {"settle", "OTHER.ATT", "SMITH.ATT", "-o", "hard.csv"},
+      {"settle", "OTHER.ATT", "--format", "json", "-o", "copy.json"},
+  };
+  const auto before = Snapshot(dir_);
+  for (const auto& args : cases) {
+    const std::string line = args[0] + " ... " + args.back();
+    std::string err;
+    EXPECT_EQ(RunTyped(args, &err), kExitFailed) << line;
+    EXPECT_EQ(err.rfind("halvero: " + args.back() + ": is ", 0), 0u) << err;
+    EXPECT_NE(err.find("; write the output elsewhere\n"), std::string::npos)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  // Standard output sent into the case (`>> SMITH.ATT`).
+  const int into_case = ::open("SMITH.ATT", O_WRONLY | O_APPEND);
+  ASSERT_GE(into_case, 0);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{
+           {"export", "SMITH.ATT", "--format", "csv"},
+           {"report", "SMITH.ATT"},
+           {"settle", "OTHER.ATT", "SMITH.ATT"},
+           {"estimate", "SMITH.ATT"},
+           {"export", "SMITH.ATT", "--format", "csv", "-o", "-"}}) {
+    std::string err;
+    EXPECT_EQ(RunTyped(args, &err, into_case), kExitFailed) << args[0];
+    EXPECT_EQ(err,
+              "halvero: standard output: is the case file SMITH.ATT itself; "
+              "write the output elsewhere\n")
+        << args[0];
+  }
+  ::close(into_case);
+  EXPECT_EQ(Snapshot(dir_), before);
+
+  // What is not a case is written as before.
+  MakeFile("plain.csv", "a,b\r\n");
+  std::string err;
+  EXPECT_EQ(RunTyped({"export", "SMITH.ATT", "-o", "plain.csv"}, &err), kExitOk)
+      << err;
+  EXPECT_EQ(ReadBytes(dir_ / "plain.csv").rfind("section,", 0), 0u);
+  const int into_plain = ::open("plain.csv", O_WRONLY | O_APPEND);
+  EXPECT_EQ(RunTyped({"estimate", "SMITH.ATT"}, &err, into_plain), kExitOk)
+      << err;
+  ::close(into_plain);
+}
+
+// -o names what it writes to: a FIFO or a device is written into as it is,
+// "-" and /dev/stdout are standard output, a directory is refused.
+TEST_F(CommandsTest, OutputsThatAreNotFiles) {
+  fs::copy_file(kSample, dir_ / "SMITH.ATT");
+  ASSERT_EQ(::mkfifo("lonely.csv", 0600), 0);
+  MakeDir("dir.csv");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"export", "SMITH.ATT", "-o", "lonely.csv"},
+       kExitFailed,
+       "halvero: lonely.csv: cannot be written: nothing reads from it\n"},
+      {{"export", "SMITH.ATT", "-o", "dir.csv"},
+       kExitFailed,
+       "halvero: dir.csv: is a directory, not a file\n"},
+      {{"export", "SMITH.ATT", "--format", "csv", "-o", "/dev/null"},
+       kExitOk,
+       ""},
+      {{"report", "SMITH.ATT", "-o", "/dev/null"},
+       kExitUsage,
+       "halvero: /dev/null: a report is written as FILE.txt or FILE.pdf\n"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    EXPECT_EQ(RunTyped(c.args, &err), c.status) << c.args.back();
+    EXPECT_EQ(err, c.err);
+  }
+  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+  EXPECT_EQ(fs::symlink_status("lonely.csv").type(), fs::file_type::fifo);
+  for (const std::string name : {"-", "/dev/stdout"}) {
+    for (const std::string command : {"export", "report", "settle"}) {
+      std::vector<std::string> args = {command, "SMITH.ATT", "-o", name};
+      if (command == "export") args.insert(args.end(), {"--format", "csv"});
+      std::vector<const char*> argv = {"halvero"};
+      for (const std::string& a : args) argv.push_back(a.c_str());
+      std::ostringstream out, err;
+      EXPECT_EQ(RunCommandLine(static_cast<int>(argv.size()), argv.data(), out,
+                               err, std::string("TuLiP"),
+                               [](const std::string&) { return 99; }),
+                kExitOk)
+          << command << " " << name << ": " << err.str();
+      EXPECT_GT(out.str().size(), 100u) << command << " " << name;
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "-"));
 }
 
 TEST_F(CommandsTest, ExportToStandardOutput) {

@@ -263,6 +263,8 @@ TaxPacks LoadPacksForCommand(CommandIo& io) {
 }
 
 int RunEstimate(const EstimateOptions& options, CommandIo& io) {
+  const ExitStatus over = RefuseOutputOverCase(io, "", {options.case_path});
+  if (!over.ok()) return CommandFailed(io, over.message, over.code);
   CaseFile stored, recomputed;
   const ExitStatus loaded = LoadForCommand(
       io, options.case_path, options.codeword_file, &stored, &recomputed);

@@ -198,6 +198,9 @@ int RunSettle(const SettleOptions& options, CommandIo& io) {
   std::string why;
   const std::string format = Format(options, &why);
   if (format.empty()) return CommandFailed(io, why, kExitUsage);
+  const ExitStatus over =
+      RefuseOutputOverCase(io, options.output, options.case_paths);
+  if (!over.ok()) return CommandFailed(io, over.message, over.code);
 
   std::vector<std::string> codewords;
   if (auto status = Codewords(options, io, &codewords)) return *status;

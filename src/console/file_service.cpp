@@ -1,6 +1,8 @@
 #include "console/file_service.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +79,9 @@ std::string Words(FileError e, bool writing) {
       return "is a directory, not a file";
     case FileError::kTooLarge:
       return "too large";
+    case FileError::kNotRegular:
+      return writing ? "cannot be written: not a file, device or FIFO"
+                     : "not a regular file";
     default:
       break;
   }
@@ -231,23 +236,28 @@ std::string JoinPaths(const std::string& dir, const std::string& name) {
   return (fs::path(dir) / name).string();
 }
 
-namespace {
-
-FileStatus ReadAll(const std::string& name, std::size_t max_bytes,
-                   bool regular_only, std::string* bytes) {
-  const ScopedFd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+FileStatus ReadWholeFile(const std::string& name, std::size_t max_bytes,
+                         std::string* bytes) {
+  // Never waits in open: a FIFO without a writer, a terminal or a device
+  // is looked at first and refused.
+  const ScopedFd fd(
+      ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) {
     return ReadStatus(errno == ENOENT ? FileError::kNotFound
                                       : FromErrno(errno));
   }
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || (regular_only && !S_ISREG(st.st_mode))) {
+  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
     return ReadStatus(FileError::kNotFound);
   }
+  if (!S_ISREG(st.st_mode)) return ReadStatus(FileError::kNotRegular);
   std::string data;
   char buffer[16384];
   for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    // One byte beyond the limit tells a file that is too large.
+    const std::size_t want =
+        std::min(sizeof buffer, max_bytes + 1 - data.size());
+    const ssize_t n = ::read(fd.get(), buffer, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       return ReadStatus(FromErrno(errno));
@@ -258,18 +268,6 @@ FileStatus ReadAll(const std::string& name, std::size_t max_bytes,
   }
   *bytes = std::move(data);
   return {};
-}
-
-}  // namespace
-
-FileStatus ReadWholeFile(const std::string& name, std::size_t max_bytes,
-                         std::string* bytes) {
-  return ReadAll(name, max_bytes, /*regular_only=*/true, bytes);
-}
-
-FileStatus ReadWholeInput(const std::string& name, std::size_t max_bytes,
-                          std::string* bytes) {
-  return ReadAll(name, max_bytes, /*regular_only=*/false, bytes);
 }
 
 namespace {
@@ -449,6 +447,83 @@ FileStatus WriteFileSafely(const std::string& name, std::string_view bytes) {
 FileStatus WriteFileWithoutBackup(const std::string& name,
                                   std::string_view bytes) {
   return WriteReplacing(name, bytes, /*keep_backup=*/false);
+}
+
+namespace {
+
+// Writes into a device or FIFO that is already there. Opened without
+// waiting, so a FIFO with no reader is refused at once instead of hanging;
+// then written as usual. A reader that goes away is a failure, not the end
+// of the program (SIGPIPE is held back for the write).
+FileStatus WriteIntoDevice(const std::string& name, std::string_view bytes,
+                           bool* was_regular) {
+  const ScopedFd fd(
+      ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) {
+    if (errno == ENXIO) {
+      return {FileError::kOther, "cannot be written: nothing reads from it"};
+    }
+    return WriteStatus(FromErrno(errno));
+  }
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return WriteStatus(FromErrno(errno));
+  // Made a regular file since it was looked at: that one is replaced.
+  if (S_ISREG(st.st_mode)) {
+    *was_regular = true;
+    return {};
+  }
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return WriteStatus(FromErrno(errno));
+  }
+  sigset_t pipe_signal, former;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &former);
+  const bool written = WriteAll(fd.get(), bytes);
+  const int err = errno;
+  if (!written && err == EPIPE) {
+    const timespec now{0, 0};
+    ::sigtimedwait(&pipe_signal, nullptr, &now);
+  }
+  ::pthread_sigmask(SIG_SETMASK, &former, nullptr);
+  if (written) return {};
+  if (err == EPIPE) {
+    return {FileError::kOther, "cannot be written: its reader went away"};
+  }
+  return WriteStatus(FromErrno(err));
+}
+
+}  // namespace
+
+FileStatus WriteOutputFile(const std::string& name, std::string_view bytes,
+                           bool keep_backup) {
+  struct stat st;
+  if (!name.empty() && ::stat(name.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return WriteStatus(FileError::kIsDirectory);
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode)) {
+      bool was_regular = false;
+      const FileStatus written = WriteIntoDevice(name, bytes, &was_regular);
+      if (!was_regular) return written;
+    } else if (!S_ISREG(st.st_mode)) {
+      return WriteStatus(FileError::kNotRegular);
+    }
+  }
+  return WriteReplacing(name, bytes, keep_backup);
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& name) {
+  struct stat st;
+  if (name.empty() || ::stat(name.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino};
+}
+
+std::optional<FileIdentity> RegularFileBehind(int fd) {
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    return std::nullopt;
+  }
+  return FileIdentity{st.st_dev, st.st_ino};
 }
 
 FileStatus StagedFile::Write(const std::string& name, std::string_view bytes) {

@@ -49,7 +49,8 @@ enum class FileError {
   kNoDirectory,   // the directory does not exist or is not a directory
   kAccessDenied,  // no permission, or a read-only file system
   kDiskFull,
-  kTooLarge,  // larger than the caller accepts
+  kTooLarge,    // larger than the caller accepts
+  kNotRegular,  // a device, FIFO or socket where a file was asked for
   kOther,
 };
 
@@ -83,13 +84,12 @@ std::optional<std::int64_t> ModifiedTime(const std::string& name);
 std::string FindFileIgnoringCase(const std::string& dir,
                                  const std::string& file_name);
 
-// Reads the whole of `name` into `bytes`, refusing files over `max_bytes`.
+// Reads the whole of `name` into `bytes`, refusing files over `max_bytes`
+// (reading stops there) and anything but a regular file or a link to one
+// (kNotFound for a directory, kNotRegular for a device, FIFO or socket),
+// which is never waited for: a FIFO without a writer is refused at once.
 FileStatus ReadWholeFile(const std::string& name, std::size_t max_bytes,
                          std::string* bytes);
-// The same for input that need not be a regular file (a FIFO): read to its
-// end, waiting for a writer as a FIFO does.
-FileStatus ReadWholeInput(const std::string& name, std::size_t max_bytes,
-                          std::string* bytes);
 
 // Writes `bytes` as the file `name`: into a new file of the same directory,
 // flushed to the disk, then renamed over `name`. On any failure `name` keeps
@@ -104,6 +104,26 @@ FileStatus WriteFileSafely(const std::string& name, std::string_view bytes);
 // which belongs to the case of that name.
 FileStatus WriteFileWithoutBackup(const std::string& name,
                                   std::string_view bytes);
+
+// Where a command's output (-o FILE) goes, as cp would put it there: a
+// device node or a FIFO is written into as it is (never replaced, so
+// /dev/null stays a device; a FIFO that no one reads is refused at once);
+// a regular file, a link to one or a new name goes through the replacing
+// writer above (WriteFileSafely when `keep_backup`); a directory or a
+// socket is refused.
+FileStatus WriteOutputFile(const std::string& name, std::string_view bytes,
+                           bool keep_backup);
+
+// A file as the system knows it, whatever name reaches it.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// The file at `name` (links followed); nullopt when there is none.
+std::optional<FileIdentity> IdentityOf(const std::string& name);
+// The file behind an open descriptor, when it is a regular file.
+std::optional<FileIdentity> RegularFileBehind(int fd);
 
 // The replacing writer in two steps, for a report whose files must all be
 // written before any takes its final name: Write puts the bytes into a new

@@ -1,14 +1,21 @@
 #include "console/file_service.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace halvero {
@@ -277,6 +284,136 @@ TEST_F(FileServiceTest, ReadOnlyDirectoryIsRefused) {
   fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(Content("OLD.ATT"), "old case");
   EXPECT_EQ(Names(), std::vector<std::string>{"OLD.ATT"});
+}
+
+// Input is read from regular files only, and nothing is waited for.
+TEST_F(FileServiceTest, ReadsRegularFilesOnlyAndNeverWaits) {
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string name;
+    FileError code;
+  } cases[] = {
+      {fifo, FileError::kNotRegular},         // no writer: would block in open
+      {"/dev/zero", FileError::kNotRegular},  // would never end
+      {"/dev/null", FileError::kNotRegular},
+      {dir_.string(), FileError::kNotFound},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = "old";
+    EXPECT_EQ(ReadWholeFile(c.name, 1 << 20, &bytes), c.code) << c.name;
+    EXPECT_EQ(bytes, "old") << c.name;
+  }
+}
+
+class OutputFileTest : public FileServiceTest {
+ protected:
+  std::string Path(const std::string& name) { return (dir_ / name).string(); }
+  fs::file_type Type(const std::string& name) {
+    return fs::symlink_status(dir_ / name).type();
+  }
+};
+
+TEST_F(OutputFileTest, RegularFilesAndNewNamesAreReplacedWhole) {
+  MakeFile("old.txt", "a longer old content");
+  MakeFile("target.txt", "old target");
+  fs::create_symlink("target.txt", dir_ / "link.txt");
+  const struct {
+    const char* name;
+    const char* read_back;  // the file that gets the bytes
+  } cases[] = {{"new.txt", "new.txt"},
+               {"old.txt", "old.txt"},
+               {"link.txt", "target.txt"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(WriteOutputFile(Path(c.name), "new", false), FileError::kNone)
+        << c.name;
+    EXPECT_EQ(Content(c.read_back), "new") << c.name;
+  }
+  EXPECT_EQ(Type("link.txt"), fs::file_type::symlink);
+  EXPECT_FALSE(fs::exists(dir_ / "old.BAK"));
+  // A case keeps its backup, as SAVE does.
+  MakeFile("CASE.ATT", "case");
+  ASSERT_EQ(WriteOutputFile(Path("CASE.ATT"), "new case", true),
+            FileError::kNone);
+  EXPECT_EQ(Content("CASE.BAK"), "case");
+}
+
+TEST_F(OutputFileTest, DirectoriesAndSocketsAreRefused) {
+  fs::create_directory(dir_ / "dir");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_name = Path("sock");
+  ASSERT_LT(socket_name.size(), sizeof address.sun_path);
+  std::copy(socket_name.begin(), socket_name.end(), address.sun_path);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address),
+            0);
+  const struct {
+    const char* name;
+    FileError code;
+    const char* message;
+    fs::file_type type;
+  } cases[] = {
+      {"dir", FileError::kIsDirectory, "is a directory, not a file",
+       fs::file_type::directory},
+      {"sock", FileError::kNotRegular,
+       "cannot be written: not a file, device or FIFO", fs::file_type::socket},
+  };
+  for (const auto& c : cases) {
+    const FileStatus written = WriteOutputFile(Path(c.name), "x", false);
+    EXPECT_EQ(written, c.code) << c.name;
+    EXPECT_EQ(written.message, c.message);
+    EXPECT_EQ(Type(c.name), c.type) << c.name;
+  }
+  ::close(sock);
+  EXPECT_EQ(Names().size(), 2u);  // no temporary file left
+}
+
+TEST_F(OutputFileTest, FifoIsWrittenIntoAndRefusedAtOnceWithoutReader) {
+  const std::string fifo = Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const FileStatus alone = WriteOutputFile(fifo, "x", false);
+  EXPECT_EQ(alone.message, "cannot be written: nothing reads from it");
+
+  // More than a pipe holds, so the reader must run beside the writer.
+  const std::string bytes(1 << 20, 'r');
+  const int in = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(in, 0);
+  std::string got;
+  std::thread reader([in, &got] {
+    char buffer[1 << 16];
+    for (;;) {
+      pollfd p{in, POLLIN, 0};
+      if (::poll(&p, 1, 10000) <= 0) break;
+      const ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+      if (n == 0 && !got.empty()) break;  // the writer is done
+      if (n < 0 && errno != EAGAIN) break;
+    }
+  });
+  EXPECT_EQ(WriteOutputFile(fifo, bytes, false), FileError::kNone);
+  reader.join();
+  ::close(in);
+  EXPECT_EQ(got.size(), bytes.size());
+  EXPECT_EQ(Type("fifo"), fs::file_type::fifo);
+  EXPECT_EQ(Names(), std::vector<std::string>{"fifo"});
+}
+
+// /dev/null is written into, never replaced (as root, a rename over it
+// would take the system's /dev/null away); a device node made here stands
+// for any other.
+TEST_F(OutputFileTest, DeviceNodesAreWrittenIntoNeverReplaced) {
+  EXPECT_EQ(WriteOutputFile("/dev/null", "report", false), FileError::kNone);
+  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+  if (::geteuid() != 0 ||
+      ::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "making a device node needs root";
+  }
+  EXPECT_EQ(WriteOutputFile(Path("null"), "report", false), FileError::kNone);
+  EXPECT_EQ(WriteOutputFile(Path("null"), "case", true), FileError::kNone);
+  EXPECT_EQ(Type("null"), fs::file_type::character);
+  EXPECT_EQ(Names(), std::vector<std::string>{"null"});
 }
 
 }  // namespace

@@ -307,9 +307,10 @@ std::string WriteCaseFile(std::string_view codeword, const CaseFile& c) {
   return out;
 }
 
-ReadResult ReadCaseFile(std::string_view bytes, std::string_view codeword,
-                        CaseFile& c) {
-  const float n = ComputeCheckValue(codeword);
+namespace {
+
+// The case file whose check value is `n`.
+ReadResult ReadUnderCheckValue(std::string_view bytes, float n, CaseFile& c) {
   Reader in(bytes);
   std::optional<float> stored = in.Real4();
   if (!stored) return ReadResult::kDamaged;
@@ -330,6 +331,24 @@ ReadResult ReadCaseFile(std::string_view bytes, std::string_view codeword,
   }
   c = std::move(next);
   return ReadResult::kAccepted;
+}
+
+}  // namespace
+
+ReadResult ReadCaseFile(std::string_view bytes, std::string_view codeword,
+                        CaseFile& c) {
+  return ReadUnderCheckValue(bytes, ComputeCheckValue(codeword), c);
+}
+
+bool IsCaseFile(std::string_view bytes) {
+  Reader in(bytes);
+  const std::optional<float> n = in.Real4();
+  // Only a check value some codeword gives.
+  if (!n || !(*n >= 2 && *n < kCodewordModulus) || *n != std::floor(*n)) {
+    return false;
+  }
+  CaseFile c;
+  return ReadUnderCheckValue(bytes, *n, c) == ReadResult::kAccepted;
 }
 
 }  // namespace halvero

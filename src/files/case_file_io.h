@@ -118,6 +118,11 @@ enum class ReadResult {
 ReadResult ReadCaseFile(std::string_view bytes, std::string_view codeword,
                         CaseFile& c);
 
+// True when `bytes` read cleanly as a case file under some codeword (the
+// one its check value stands for): a case is told from other files without
+// knowing its codeword.
+bool IsCaseFile(std::string_view bytes);
+
 }  // namespace halvero
 
 #endif  // HALVERO_FILES_CASE_FILE_IO_H_

@@ -284,6 +284,25 @@ TEST(CaseFileIoTest, TruncatedFilesAreRefusedAtEveryLength) {
   }
 }
 
+// A case is told from other files without its codeword: under every
+// codeword, whole; never cut short, nor text that starts like one.
+TEST(CaseFileIoTest, CaseFilesAreToldWithoutTheirCodeword) {
+  for (const std::string codeword : {"", "a", "TuLiP", "tulip", "zz"}) {
+    const std::string bytes = WriteCaseFile(codeword, FullCase());
+    EXPECT_TRUE(IsCaseFile(bytes)) << codeword;
+    EXPECT_FALSE(IsCaseFile(std::string_view(bytes).substr(0, 4000)))
+        << codeword;
+  }
+  std::string text = "section,label,annual,monthly\r\n";
+  text.resize(40000, 'x');
+  std::string bad_check = WriteCaseFile("TuLiP", FullCase());
+  bad_check.replace(0, 4, 4, '\0');  // check value 0: no codeword gives it
+  for (const std::string& other : {std::string(), std::string("{}"), text,
+                                   std::string(40000, '\0'), bad_check}) {
+    EXPECT_FALSE(IsCaseFile(other)) << other.size();
+  }
+}
+
 void PutFloatAt(std::string& bytes, std::size_t offset, float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   for (int i = 0; i < 4; ++i)

@@ -2,9 +2,12 @@
 codeword, run as a script or a user in a shell would run them."""
 
 import csv
+import fcntl
 import json
 import os
 import shutil
+import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -196,6 +199,29 @@ class CliTest(unittest.TestCase):
              ("report", "CASE.ATT", "-o", "out/r.txt", "--printer", "cups"),
              CODEWORD),
         ]
+        # Hostile input: each ends in one line and status 1, never an abort.
+        hostile = {
+            "huge.json": '{"format": 1e400}',
+            "totals.json": '{"totals": {"children": [1e400]}}',
+            "key.json": '{"\\u001b[2J\\u001b]0;owned\\u0007": 1}',
+        }
+        for name, text in hostile.items():
+            with open(self.path(name), "w") as f:
+                f.write(text)
+            cases.append((1, "halvero: ", ("import", name, "-o", "out/B.ATT"),
+                          CODEWORD))
+        os.mkfifo(self.path("codeword.fifo"))
+        for name, reason in (("out", "is a directory, not a file"),
+                             ("/dev/zero", "not a regular file"),
+                             ("codeword.fifo", "not a regular file")):
+            cases.append((1, "halvero: %s: %s" % (name, reason),
+                          ("export", "CASE.ATT", "-o", "out/a.csv",
+                           "--codeword-file", name), None))
+        shutil.copy(SAMPLE, self.path("CASE.BAK"))
+        for name in ("CASE.ATT", "CASE.BAK"):
+            cases.append((1, "halvero: %s: is " % name,
+                          ("export", "CASE.ATT", "--format", "csv", "-o",
+                           name), CODEWORD))
         for status, message, args, codeword in cases:
             with self.subTest(args=args):
                 r = self.run_cli(*args, codeword=codeword)
@@ -205,7 +231,10 @@ class CliTest(unittest.TestCase):
                 if status == 1:
                     self.assertEqual(err.count("\n"), 1, err)
                 self.assertEqual(r.stdout, b"")
+                self.assertNotIn("\x1b", err)
                 self.assertEqual(os.listdir(self.path("out")), [])
+        with open(SAMPLE, "rb") as a, open(self.path("CASE.ATT"), "rb") as b:
+            self.assertEqual(a.read(), b.read())
         if os.geteuid() != 0:  # root writes into any directory
             os.chmod(self.path("out"), 0o555)
             r = self.run_cli("export", "CASE.ATT", "-o", "out/a.csv")
@@ -224,6 +253,20 @@ class CliTest(unittest.TestCase):
             self.assertEqual(s.wait_exit(), 0, s.output())
             self.assertNotIn(CODEWORD.encode(), s.output())
             self.assertTrue(termios.tcgetattr(s.slave)[3] & termios.ECHO)
+
+    def test_hostile_name_reaches_the_terminal_escaped(self):
+        """A case named with a terminal's escapes is named in the prompt and
+        the failure line as visible escapes, never as the escapes."""
+        shutil.copy(SAMPLE, self.path("\x1b[2J\x1b]0;owned\x07.ATT"))
+        with harness.PtySession(BINARY, cwd=self.dir, args=(
+                "export", "\x1b[2J\x1b]0;owned\x07.ATT", "--format",
+                "csv")) as s:
+            s.wait_output("Codeword for \\x1b[2J\\x1b]0;owned\\x07.ATT: ")
+            s.send(b"tulip\n")
+            self.assertEqual(s.wait_exit(), 1, s.output())
+            s.wait_output("halvero: \\x1b[2J\\x1b]0;owned\\x07.ATT: wrong "
+                          "codeword")
+            self.assertNotIn(b"\x1b", s.output())
 
     def test_import_asks_for_the_new_codeword_twice(self):
         r = self.run_cli("export", "CASE.ATT", "-o", "case.json")
@@ -255,36 +298,47 @@ class CliTest(unittest.TestCase):
             self.assertTrue(termios.tcgetattr(s.slave)[3] & termios.ECHO)
 
     def test_codeword_never_in_ps_or_in_files(self):
-        fifo = self.path("codeword.fifo")
-        os.mkfifo(fifo)
+        with open(self.path("codeword.txt"), "w") as f:
+            f.write(CODEWORD + "\n")
         env = dict(os.environ, HALVERO_CODEWORD="Secret1")
+        # Standard output is a pipe that holds one page: the program waits
+        # in its write, past the codeword, until the test reads on.
+        read_end, write_end = os.pipe()
+        fcntl.fcntl(write_end, fcntl.F_SETPIPE_SZ, 4096)
         proc = subprocess.Popen(
-            [BINARY, "export", "CASE.ATT", "-o", "case.json",
-             "--codeword-file", fifo], cwd=self.dir, env=env,
-            stdin=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            [BINARY, "export", "CASE.ATT", "--format", "json",
+             "--codeword-file", "codeword.txt"], cwd=self.dir, env=env,
+            stdin=subprocess.DEVNULL, stdout=write_end,
+            stderr=subprocess.PIPE)
+        os.close(write_end)
+        exported = b""
         try:
-            # Opening the FIFO waits for the program to open it for reading:
-            # from then on it has started and waits for the codeword.
-            with open(fifo, "w") as f:
-                ps = subprocess.run(["ps", "-eww", "-o", "args"],
+            exported = os.read(read_end, 1)
+            ps = subprocess.run(["ps", "-eww", "-o", "args"],
+                                capture_output=True, text=True).stdout
+            self.assertIn("--codeword-file", ps)
+            ps_env = subprocess.run(["ps", "eww", "-p", str(proc.pid)],
                                     capture_output=True, text=True).stdout
-                self.assertIn("--codeword-file", ps)
-                ps_env = subprocess.run(["ps", "eww", "-p", str(proc.pid)],
-                                        capture_output=True,
-                                        text=True).stdout
-                self.assertIn(BINARY, ps_env)
-                with open("/proc/%d/environ" % proc.pid, "rb") as e:
-                    environ = e.read()
-                for text in (ps, ps_env, environ.decode("latin-1")):
-                    self.assertNotIn("Secret1", text)
-                    self.assertNotIn(CODEWORD, text)
-                f.write(CODEWORD + "\n")
+            self.assertIn(BINARY, ps_env)
+            with open("/proc/%d/environ" % proc.pid, "rb") as e:
+                environ = e.read()
+            for text in (ps, ps_env, environ.decode("latin-1")):
+                self.assertNotIn("Secret1", text)
+                self.assertNotIn(CODEWORD, text)
+            while True:
+                chunk = os.read(read_end, 65536)
+                if not chunk:
+                    break
+                exported += chunk
             self.assertEqual(proc.wait(timeout=60), 0, proc.stderr.read())
         finally:
             proc.kill()
             proc.wait()
             proc.stderr.close()
-        os.unlink(fifo)
+            os.close(read_end)
+        os.unlink(self.path("codeword.txt"))
+        with open(self.path("case.json"), "wb") as f:
+            f.write(exported)
         for args in (("export", "CASE.ATT", "-o", "case.csv"),
                      ("import", "case.json", "-o", "NEW.ATT")):
             r = self.run_cli(*args)
@@ -296,6 +350,62 @@ class CliTest(unittest.TestCase):
                 content = f.read()
             self.assertNotIn(CODEWORD.encode(), content, name)
             self.assertNotIn(CODEWORD.lower().encode(), content.lower(), name)
+
+    def test_outputs_that_are_not_files(self):
+        """-o writes into a FIFO or a device as it is, "-" and /dev/stdout
+        are standard output; a directory or a socket is refused."""
+        r = self.run_cli("export", "CASE.ATT", "--format", "csv")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        expected = r.stdout
+        for name in ("-", "/dev/stdout"):
+            r = self.run_cli("export", "CASE.ATT", "--format", "csv", "-o",
+                             name)
+            self.assertEqual((r.returncode, r.stdout), (0, expected), name)
+        self.assertFalse(os.path.exists(self.path("-")))
+
+        os.mkfifo(self.path("pipe.csv"))
+        got = []
+
+        def read_fifo():
+            with open(self.path("pipe.csv"), "rb") as f:
+                got.append(f.read())
+
+        reader = threading.Thread(target=read_fifo)
+        reader.start()
+        r = self.run_cli("export", "CASE.ATT", "-o", "pipe.csv")
+        reader.join(timeout=60)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(got, [expected])
+        r = self.run_cli("export", "CASE.ATT", "-o", "pipe.csv")
+        self.assertEqual((r.returncode, r.stderr),
+                         (1, b"halvero: pipe.csv: cannot be written: nothing "
+                             b"reads from it\n"))
+        self.assertTrue(stat.S_ISFIFO(os.lstat(self.path("pipe.csv")).st_mode))
+
+        os.mkdir(self.path("dir.csv"))
+        listening = socket.socket(socket.AF_UNIX)
+        listening.bind(self.path("sock.csv"))
+        for name in ("dir.csv", "sock.csv"):
+            r = self.run_cli("export", "CASE.ATT", "-o", name)
+            self.assertEqual(r.returncode, 1, name)
+            self.assertTrue(r.stderr.startswith(b"halvero: " + name.encode()))
+        self.assertTrue(stat.S_ISSOCK(os.lstat(self.path("sock.csv")).st_mode))
+        listening.close()
+
+        if os.geteuid() != 0:
+            self.skipTest("making a device node needs root")
+        os.mkdir(self.path("devs"))
+        os.mknod(self.path("devs/null"), stat.S_IFCHR | 0o666,
+                 os.makedev(1, 3))
+        for args in (("export", "CASE.ATT", "-o", "devs/null", "--format",
+                      "csv"),
+                     ("export", "CASE.ATT", "-o", "/dev/null", "--format",
+                      "json")):
+            r = self.run_cli(*args)
+            self.assertEqual(r.returncode, 0, r.stderr)
+        for name in ("devs/null", "/dev/null"):
+            self.assertTrue(stat.S_ISCHR(os.lstat(self.path(name)).st_mode))
+        self.assertEqual(os.listdir(self.path("devs")), ["null"])
 
 
 if __name__ == "__main__":
