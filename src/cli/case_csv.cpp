@@ -1,6 +1,7 @@
 #include "cli/case_csv.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "cli/case_import.h"
@@ -43,6 +46,27 @@ constexpr char kTaxTablesSection[] = "tax tables";
 constexpr char kWorkSection[] = " work: ";  // "children work: 3 School ..."
 constexpr char kLoadedSection[] = "tax tables loaded";
 constexpr char kLoadedColumn[] = "loaded";
+// The cells of the per-dependent rows beside their amount; FEDERAL's
+// standard-deduction cell is the loaded flag and stays empty.
+constexpr char kUnusedSection[] = "tax tables unused cells";
+const Columns kUnusedColumns = {"label",
+                                "lowest rate",
+                                "middle rate",
+                                "middle limit",
+                                "highest rate",
+                                "standard "
+                                "deduction"};
+constexpr int kUnusedTaxColumns[] = {1, 3, 4, 5, 6};
+
+// What a CSV cell cannot hold, a NUL, is carried as the symbol for it.
+constexpr char kNulCharacter[] = "\xe2\x90\x80";  // U+2400
+
+// A cell that begins so is taken by spreadsheets for a formula.
+bool StartsFormula(std::string_view text) {
+  while (text.starts_with('\'')) text.remove_prefix(1);
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) !=
+                              std::string_view::npos;
+}
 
 // "FEDERAL 1 Single", ..., "LOCAL Deduction per Dependent" (rows 1-15).
 std::string TaxRowLabel(int row) {
@@ -56,16 +80,72 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(begin, s.find_last_not_of(' ') - begin + 1));
 }
 
-// A label for the CSV: its characters as UTF-8, a NUL as a blank (csv
-// readers refuse NUL), without the trailing blanks the case file pads it
-// with; leading blanks are the user's and stay.
+// A label for the CSV: its characters as UTF-8 without the trailing blanks
+// the case file pads it with (leading blanks are the user's and stay), a
+// NUL as its symbol (csv readers refuse NUL), and a label a spreadsheet
+// would take for a formula behind a quote. Text that starts with quotes
+// before a formula's first character gets one more, so that the reader
+// takes off exactly the quote put on.
 std::string CsvLabel(const std::string& label) {
-  std::string text = LabelToUtf8(label);
-  for (char& ch : text) {
-    if (ch == '\0') ch = ' ';
+  std::string text;
+  for (char ch : LabelToUtf8(label)) {
+    if (ch == '\0') {
+      text += kNulCharacter;
+    } else {
+      text += ch;
+    }
   }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return StartsFormula(text) ? "'" + text : text;
+}
+
+// An amount cell's text as the reader takes it: an optional minus, digits
+// and at most one point; more than two decimals are the amount as written.
+bool WrittenExactly(std::string_view text) {
+  const std::size_t point = text.find('.');
+  return point != std::string_view::npos && text.size() - point - 1 > 2;
+}
+
+// The amount exactly, in the fewest digits that read back as it, with at
+// least three decimals so that the reader keeps it as written.
+std::string ExactAmountText(double amount) {
+  char buf[400];
+  const auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, amount, std::chars_format::fixed);
+  std::string text(buf, ec == std::errc() ? end : buf);
+  std::size_t point = text.find('.');
+  if (point == std::string::npos) {
+    point = text.size();
+    text += '.';
+  }
+  while (text.size() - point - 1 < 3) text += '0';
   return text;
+}
+
+bool ReadAmount(const std::string& cell, double limit,
+                std::optional<double>* out, std::string* why);
+
+// The text of an amount of the case: two decimals when the reader makes them
+// that amount again (for a DATA amount, `work_sum` its WORK lines' sum, as
+// the reader settles it), else the amount exactly.
+std::string AmountText(double amount,
+                       std::optional<double> work_sum = std::nullopt) {
+  const std::optional<double> cents =
+      CentsThatComeBack(amount, work_sum, [](double c) {
+        std::optional<double> read;
+        std::string why;
+        ReadAmount(CsvAmount(c), kAmountLimit, &read, &why);
+        return read.value_or(c);
+      });
+  return cents ? CsvAmount(*cents) : ExactAmountText(amount);
+}
+
+// The Annual cell beside a Monthly cell written as `monthly_text`: Monthly
+// x 12 to the cent, as the reader checks it.
+std::string AnnualText(const std::string& monthly_text) {
+  std::optional<double> monthly;
+  std::string why;
+  ReadAmount(monthly_text, kAmountLimit, &monthly, &why);
+  return CsvAmount(RoundToCents(AnnualFromMonthly(monthly.value_or(0))));
 }
 
 class Csv {
@@ -79,15 +159,11 @@ class Csv {
     for (const char* cell : cells) out_ += "," + CsvCell(cell);
     out_ += kLineEnd;
   }
-  // A row of a section: its label, then amounts; a missing amount (an
-  // empty optional) is an empty cell.
-  void Amounts(std::string_view section, std::string_view label,
-               const std::vector<const double*>& amounts) {
+  // A row of a section: its label, then amount texts (empty for none).
+  void Cells(std::string_view section, std::string_view label,
+             const std::vector<std::string>& cells) {
     out_ += CsvCell(section) + "," + CsvCell(label);
-    for (const double* a : amounts) {
-      out_ += ",";
-      if (a != nullptr) out_ += CsvAmount(*a);
-    }
+    for (const std::string& cell : cells) out_ += "," + CsvCell(cell);
     out_ += kLineEnd;
   }
   std::string Take() { return std::move(out_); }
@@ -101,13 +177,30 @@ std::string WorkSection(const char* table, int row, const char* row_label) {
          Trimmed(row_label);
 }
 
-void Children(Csv& csv, const CaseFile& c) {
+// An Annual and Monthly pair from its Monthly.
+void PairCells(std::vector<std::string>& cells, double monthly,
+               std::optional<double> work_sum) {
+  const std::string text = AmountText(monthly, work_sum);
+  cells.push_back(AnnualText(text));
+  cells.push_back(text);
+}
+
+// The amounts are the case's as stored; only the total rows are the
+// recomputed case's.
+void Children(Csv& csv, const CaseFile& c, const CaseFile& totals) {
   csv.Header(kChildrenColumns);
-  for (int r = 1; r <= kChildrenRows; ++r) {
-    csv.Amounts(kChildrenSection, Trimmed(kChildrenRowLabels[r]),
-                {&c.children_table(r, kAnnual, kDataLine),
-                 &c.children_table(r, kMonthly, kDataLine)});
+  for (int r = 1; r < kChildrenTotalRow; ++r) {
+    std::vector<std::string> cells;
+    PairCells(cells, c.children_table(r, kMonthly, kDataLine),
+              WorkSumOf(c.children_work_lines(r), [&](int l) {
+                return c.children_table(r, kMonthly, l);
+              }));
+    csv.Cells(kChildrenSection, Trimmed(kChildrenRowLabels[r]), cells);
   }
+  const int t = kChildrenTotalRow;
+  csv.Cells(kChildrenSection, Trimmed(kChildrenRowLabels[t]),
+            {CsvAmount(totals.children_table(t, kAnnual, kDataLine)),
+             CsvAmount(totals.children_table(t, kMonthly, kDataLine))});
   for (int r = 1; r < kChildrenTotalRow; ++r) {
     const int count = WorkLineCount(c.children_work_lines(r));
     if (count == 0) continue;
@@ -115,24 +208,37 @@ void Children(Csv& csv, const CaseFile& c) {
     const std::string section =
         WorkSection(kChildrenSection, r, kChildrenRowLabels[r]);
     for (int line = 1; line <= count; ++line) {
-      csv.Amounts(section, CsvLabel(c.children_labels(r, line)),
-                  {&c.children_table(r, kAnnual, line),
-                   &c.children_table(r, kMonthly, line)});
+      std::vector<std::string> cells;
+      PairCells(cells, c.children_table(r, kMonthly, line), std::nullopt);
+      csv.Cells(section, CsvLabel(c.children_labels(r, line)), cells);
     }
   }
 }
 
-void Assets(Csv& csv, const CaseFile& c) {
-  auto amounts = [&c](int r, int line) {
-    return std::vector<const double*>{&c.assets_table(r, kCommon, line),
-                                      &c.assets_table(r, kHisOwner, line),
-                                      &c.assets_table(r, kHersOwner, line)};
+void Assets(Csv& csv, const CaseFile& c, const CaseFile& totals) {
+  auto cells = [&c](int r, int line) {
+    std::vector<std::string> out;
+    for (int o = kCommon; o <= kHersOwner; ++o) {
+      out.push_back(AmountText(
+          c.assets_table(r, o, line),
+          line != kDataLine ? std::nullopt
+                            : WorkSumOf(c.assets_work_lines(r), [&](int l) {
+                                return c.assets_table(r, o, l);
+                              })));
+    }
+    return out;
   };
   csv.Header(kAssetsColumns);
-  for (int r = 1; r <= kAssetsRows; ++r) {
-    csv.Amounts(kAssetsSection, Trimmed(kAssetsRowLabels[r]),
-                amounts(r, kDataLine));
+  for (int r = 1; r < kNetWorthRow; ++r) {
+    csv.Cells(kAssetsSection, Trimmed(kAssetsRowLabels[r]),
+              cells(r, kDataLine));
   }
+  std::vector<std::string> net_worth;
+  for (int o = kCommon; o <= kHersOwner; ++o) {
+    net_worth.push_back(
+        CsvAmount(totals.assets_table(kNetWorthRow, o, kDataLine)));
+  }
+  csv.Cells(kAssetsSection, Trimmed(kAssetsRowLabels[kNetWorthRow]), net_worth);
   for (int r = 1; r < kNetWorthRow; ++r) {
     const int count = WorkLineCount(c.assets_work_lines(r));
     if (count == 0) continue;
@@ -140,24 +246,38 @@ void Assets(Csv& csv, const CaseFile& c) {
     const std::string section =
         WorkSection(kAssetsSection, r, kAssetsRowLabels[r]);
     for (int line = 1; line <= count; ++line) {
-      csv.Amounts(section, CsvLabel(c.assets_labels(r, line)),
-                  amounts(r, line));
+      csv.Cells(section, CsvLabel(c.assets_labels(r, line)), cells(r, line));
     }
   }
 }
 
-void Financials(Csv& csv, const CaseFile& c) {
-  auto amounts = [&c](int r, int line) {
-    const auto& f = c.financials_table;
-    return std::vector<const double*>{
-        &f(r, kHis, kAnnual, line), &f(r, kHis, kMonthly, line),
-        &f(r, kHers, kAnnual, line), &f(r, kHers, kMonthly, line)};
+void Financials(Csv& csv, const CaseFile& c, const CaseFile& totals) {
+  auto cells = [&c](int r, int line) {
+    std::vector<std::string> out;
+    for (int p = kHis; p <= kHers; ++p) {
+      PairCells(out, c.financials_table(r, p, kMonthly, line),
+                line != kDataLine
+                    ? std::nullopt
+                    : WorkSumOf(c.financials_work_lines(r), [&](int l) {
+                        return c.financials_table(r, p, kMonthly, l);
+                      }));
+    }
+    return out;
   };
   csv.Header(kFinancialsColumns);
-  for (int r = 1; r <= kFinancialsRows; ++r) {
-    csv.Amounts(kFinancialsSection, Trimmed(kFinancialsRowLabels[r]),
-                amounts(r, kDataLine));
+  for (int r = 1; r < kBalanceRow; ++r) {
+    csv.Cells(kFinancialsSection, Trimmed(kFinancialsRowLabels[r]),
+              cells(r, kDataLine));
   }
+  std::vector<std::string> balance;
+  for (int p = kHis; p <= kHers; ++p) {
+    for (int period : {kAnnual, kMonthly}) {
+      balance.push_back(CsvAmount(
+          totals.financials_table(kBalanceRow, p, period, kDataLine)));
+    }
+  }
+  csv.Cells(kFinancialsSection, Trimmed(kFinancialsRowLabels[kBalanceRow]),
+            balance);
   for (int r = 1; r < kBalanceRow; ++r) {
     const int count = WorkLineCount(c.financials_work_lines(r));
     if (count == 0) continue;
@@ -165,8 +285,8 @@ void Financials(Csv& csv, const CaseFile& c) {
     const std::string section =
         WorkSection(kFinancialsSection, r, kFinancialsRowLabels[r]);
     for (int line = 1; line <= count; ++line) {
-      csv.Amounts(section, CsvLabel(c.financials_labels(r, line)),
-                  amounts(r, line));
+      csv.Cells(section, CsvLabel(c.financials_labels(r, line)),
+                cells(r, line));
     }
   }
 }
@@ -176,26 +296,54 @@ void Deductions(Csv& csv, const CaseFile& c) {
   RecomputeTotalDeductions(d);
   csv.Header(kDeductionsColumns);
   // The HERS tax-year cell is the retrieval marker, not a value of the case.
-  csv.Amounts(kDeductionsSection, kDeductionLines[kTaxYearLine].csv,
-              {&d(kTaxYearLine, kHis), nullptr});
-  for (int line = kFilingStatusLine; line <= kTotalDeductionsLine; ++line) {
-    csv.Amounts(kDeductionsSection, kDeductionLines[line].csv,
-                {&d(line, kHis), &d(line, kHers)});
+  csv.Cells(kDeductionsSection, kDeductionLines[kTaxYearLine].csv,
+            {AmountText(d(kTaxYearLine, kHis)), ""});
+  for (int line = kFilingStatusLine; line < kTotalDeductionsLine; ++line) {
+    csv.Cells(kDeductionsSection, kDeductionLines[line].csv,
+              {AmountText(d(line, kHis)), AmountText(d(line, kHers))});
   }
+  csv.Cells(kDeductionsSection, kDeductionLines[kTotalDeductionsLine].csv,
+            {CsvAmount(d(kTotalDeductionsLine, kHis)),
+             CsvAmount(d(kTotalDeductionsLine, kHers))});
 }
 
 void TaxTables(Csv& csv, const CaseFile& c) {
   const TaxRateTable& t = c.tax_rate_table;
   csv.Header(kTaxTablesColumns);
   for (int r = 1; r <= kTaxTableRows; ++r) {
-    if (IsPerDependantRow(r)) {
-      csv.Amounts(kTaxTablesSection, TaxRowLabel(r),
-                  {nullptr, &t(r, kPerDependantColumn), nullptr, nullptr,
-                   nullptr, nullptr});
-    } else {
-      csv.Amounts(kTaxTablesSection, TaxRowLabel(r),
-                  {&t(r, 1), &t(r, 2), &t(r, 3), &t(r, 4), &t(r, 5), &t(r, 6)});
+    std::vector<std::string> cells;
+    for (int col = 1; col <= kTaxFileColumns; ++col) {
+      const bool used = !IsPerDependantRow(r) || col == kPerDependantColumn;
+      cells.push_back(used ? AmountText(t(r, col)) : "");
     }
+    csv.Cells(kTaxTablesSection, TaxRowLabel(r), cells);
+  }
+}
+
+bool UnusedCell(int row, int col) {
+  return !(row == kTablesLoadedRow && col == kTablesLoadedColumn);
+}
+
+// The per-dependent rows' other cells, 0 in every file the program writes:
+// a section only when one is not.
+void TaxTablesUnusedCells(Csv& csv, const CaseFile& c) {
+  const TaxRateTable& t = c.tax_rate_table;
+  bool any = false;
+  for (int j = 0; j < kJurisdictions; ++j) {
+    for (int col : kUnusedTaxColumns) {
+      const int row = PerDependantRow(j);
+      any = any || (UnusedCell(row, col) && !SameAmount(t(row, col), 0));
+    }
+  }
+  if (!any) return;
+  csv.Header(kUnusedColumns);
+  for (int j = 0; j < kJurisdictions; ++j) {
+    const int row = PerDependantRow(j);
+    std::vector<std::string> cells;
+    for (int col : kUnusedTaxColumns) {
+      cells.push_back(UnusedCell(row, col) ? AmountText(t(row, col)) : "");
+    }
+    csv.Cells(kUnusedSection, TaxRowLabel(row), cells);
   }
 }
 
@@ -204,9 +352,10 @@ void TaxTables(Csv& csv, const CaseFile& c) {
 void TablesLoaded(Csv& csv, const CaseFile& c) {
   const double flag = c.tax_rate_table(kTablesLoadedRow, kTablesLoadedColumn);
   csv.Header({kLoadedColumn});
-  csv.Row(kLoadedSection, {flag == 1   ? "yes"
-                           : flag == 0 ? "no"
-                                       : CsvAmount(flag).c_str()});
+  const std::string text = SameAmount(flag, 1)   ? "yes"
+                           : SameAmount(flag, 0) ? "no"
+                                                 : AmountText(flag);
+  csv.Row(kLoadedSection, {text.c_str()});
 }
 
 }  // namespace
@@ -232,13 +381,13 @@ std::string CsvAmount(double amount) {
 }
 
 std::string CaseToCsv(const CaseFile& stored, const CaseFile& recomputed) {
-  const CaseFile& c = recomputed;
   Csv csv;
-  Children(csv, c);
-  Assets(csv, c);
-  Financials(csv, c);
-  Deductions(csv, c);
-  TaxTables(csv, c);
+  Children(csv, stored, recomputed);
+  Assets(csv, stored, recomputed);
+  Financials(csv, stored, recomputed);
+  Deductions(csv, stored);
+  TaxTables(csv, stored);
+  TaxTablesUnusedCells(csv, stored);
   TablesLoaded(csv, stored);
   return csv.Take();
 }
@@ -340,13 +489,15 @@ class CsvReader {
       if (current.empty()) {
         current = r.Cell(0);
         if (blocks_.contains(current)) {
-          return Fail(r.line, "section " + current + " a second time");
+          return Fail(r.line,
+                      "section " + EchoedText(current) + " a second time");
         }
         blocks_[current] = Block{header_line, columns, {}};
         order_.push_back(current);
       } else if (r.Cell(0) != current) {
-        return Fail(r.line, "section " + r.Cell(0) + " inside section " +
-                                current + " (each needs its header row)");
+        return Fail(r.line, "section " + EchoedText(r.Cell(0)) +
+                                " inside section " + EchoedText(current) +
+                                " (each needs its header row)");
       }
       blocks_[current].rows.push_back(r);
     }
@@ -371,7 +522,7 @@ class CsvReader {
       std::string want = "section";
       for (const char* c : columns) want += std::string(",") + c;
       Fail(b.header_line,
-           "section " + name + ": the header row must be " + want);
+           "section " + EchoedText(name) + ": the header row must be " + want);
       return nullptr;
     }
     return &b;
@@ -390,7 +541,8 @@ class CsvReader {
   bool AllUsed() {
     for (const std::string& n : order_) {
       if (!used_.contains(n)) {
-        return Fail(blocks_[n].rows.front().line, "unknown section " + n);
+        return Fail(blocks_[n].rows.front().line,
+                    "unknown section " + EchoedText(n));
       }
     }
     return true;
@@ -422,10 +574,12 @@ class CsvReader {
 };
 
 // An amount cell: blanks around it allowed, then an optional minus, digits
-// and at most one point; rounded to the cent as a typed amount is. Empty is
-// nullopt.
-bool ReadAmount(const std::string& cell, std::optional<double>* out,
-                std::string* why) {
+// and at most one point; rounded to the cent as a typed amount is, unless
+// it has more than two decimals (as export writes an amount the cents would
+// not carry). Empty is nullopt. `limit` is the program's range, or twelve
+// times it for an Annual cell.
+bool ReadAmount(const std::string& cell, double limit,
+                std::optional<double>* out, std::string* why) {
   const std::string text = Trimmed(cell);
   out->reset();
   if (text.empty()) return true;
@@ -445,11 +599,11 @@ bool ReadAmount(const std::string& cell, std::optional<double>* out,
     return false;
   }
   const double value = std::strtod(text.c_str(), nullptr);
-  if (!AmountInRange(value)) {
+  if (!(std::fabs(value) < limit)) {
     *why = "outside the program's range (-10^12 to 10^12)";
     return false;
   }
-  *out = RoundToCents(value);
+  *out = WrittenExactly(text) ? value : RoundToCents(value);
   return true;
 }
 
@@ -460,7 +614,10 @@ bool ReadAmounts(CsvReader& in, const std::string& section, const Record& r,
   out->assign(columns.size() - first, std::nullopt);
   std::string why;
   for (std::size_t k = first; k < columns.size(); ++k) {
-    if (!ReadAmount(r.Cell(k + 1), &(*out)[k - first], &why)) {
+    const bool annual =
+        std::string_view(columns.begin()[k]).ends_with("annual");
+    if (!ReadAmount(r.Cell(k + 1), annual ? 12 * kAmountLimit : kAmountLimit,
+                    &(*out)[k - first], &why)) {
       return in.BadCell(section, r, row, columns.begin()[k], why);
     }
   }
@@ -498,11 +655,25 @@ struct TableShape {
   std::function<bool(CsvReader&, const Record&, int row, int line,
                      const std::vector<std::optional<double>>&, CaseFile&)>
       store;
+  int data_table;  // kChildrenData, ...
+  // The cells of a DATA row a carried-back sum may stand in: the record's
+  // cell and the DataCell column.
+  std::vector<std::pair<std::size_t, int>> settled_cells;
 };
+
+// The DATA cells written with more than two decimals: never taken for a
+// carried-back sum.
+using ExactCells = std::set<std::tuple<int, int, int>>;
 
 bool ReadLabel(CsvReader& in, const std::string& section, const Record& r,
                int line, std::string* label) {
-  if (!LabelFromUtf8(r.Cell(1), label)) {
+  std::string text = r.Cell(1);
+  if (text.starts_with('\'') && StartsFormula(text.substr(1))) text.erase(0, 1);
+  for (std::size_t at = 0;
+       (at = text.find(kNulCharacter, at)) != std::string::npos; ++at) {
+    text.replace(at, std::string_view(kNulCharacter).size(), 1, '\0');
+  }
+  if (!LabelFromUtf8(text, label)) {
     return in.BadCell(section, r, line, "label",
                       "a character outside code page 437");
   }
@@ -512,7 +683,8 @@ bool ReadLabel(CsvReader& in, const std::string& section, const Record& r,
   return true;
 }
 
-bool ReadTable(CsvReader& in, const TableShape& t, CaseFile& c) {
+bool ReadTable(CsvReader& in, const TableShape& t, CaseFile& c,
+               ExactCells* exact) {
   const Block* b = in.Take(t.section, t.columns);
   if (b == nullptr) return false;
   if (b->rows.size() < static_cast<std::size_t>(t.item_rows) ||
@@ -533,7 +705,13 @@ bool ReadTable(CsvReader& in, const TableShape& t, CaseFile& c) {
         !t.store(in, r, row, kDataLine, amounts, c)) {
       return false;
     }
+    for (const auto& [cell, column] : t.settled_cells) {
+      if (WrittenExactly(Trimmed(r.Cell(cell)))) {
+        exact->insert({t.data_table, row, column});
+      }
+    }
   }
+  std::set<int> rows_with_lines;
   // The WORK lines: "children work: 3 School Expenses".
   const std::string prefix = std::string(t.section) + kWorkSection;
   for (const std::string& name : in.NamesStartingWith(prefix)) {
@@ -547,9 +725,15 @@ bool ReadTable(CsvReader& in, const TableShape& t, CaseFile& c) {
     const Block* w = in.Take(name, t.columns);
     if (w == nullptr) return false;
     if (space == std::string::npos || row < 1 || row > t.item_rows ||
+        rest.substr(0, space) != std::to_string(row) ||
         rest.substr(space + 1) != Trimmed(t.row_labels[row])) {
+      return in.Fail(
+          w->rows.front().line,
+          "section " + EchoedText(name) + ": not a row that has WORK lines");
+    }
+    if (!rows_with_lines.insert(row).second) {
       return in.Fail(w->rows.front().line,
-                     "section " + name + ": not a row that has WORK lines");
+                     "section " + name + ": a second time");
     }
     if (w->rows.size() > static_cast<std::size_t>(kWorkLines)) {
       return in.Fail(w->rows[kWorkLines].line,
@@ -672,13 +856,50 @@ bool ReadTablesLoaded(CsvReader& in, CaseFile& c) {
   std::string why;
   if (text == "yes" || text == "no") {
     c.TablesLoadedFlag() = text == "yes" ? 1 : 0;
-  } else if (ReadAmount(text, &number, &why) && number) {
+  } else if (ReadAmount(text, kAmountLimit, &number, &why) && number) {
     c.TablesLoadedFlag() = *number;
   } else {
     return in.BadCell(kLoadedSection, r, 1, kLoadedColumn, "not yes or no");
   }
   if (b->rows.size() > 1) {
     return in.Fail(b->rows[1].line, "section tax tables loaded: one row");
+  }
+  return true;
+}
+
+// The per-dependent rows' other cells; 0 when the section is not there, as
+// in a CSV written before it existed.
+bool ReadTaxTablesUnusedCells(CsvReader& in, CaseFile& c) {
+  const Block* b = in.Take(kUnusedSection, kUnusedColumns, true);
+  if (b == nullptr) return in.err()->empty();
+  if (b->rows.size() != kJurisdictions) {
+    return in.Fail(b->header_line, std::string("section ") + kUnusedSection +
+                                       ": 3 rows expected, as export writes");
+  }
+  std::vector<std::optional<double>> amounts;
+  for (int j = 0; j < kJurisdictions; ++j) {
+    const int row = PerDependantRow(j);
+    const Record& r = b->rows[static_cast<std::size_t>(j)];
+    const std::string want = TaxRowLabel(row);
+    if (Trimmed(r.Cell(1)) != want) {
+      return in.BadCell(kUnusedSection, r, j + 1, "label", "must be " + want);
+    }
+    if (!ReadAmounts(in, kUnusedSection, r, j + 1, kUnusedColumns, 1,
+                     &amounts)) {
+      return false;
+    }
+    for (std::size_t k = 0; k < std::size(kUnusedTaxColumns); ++k) {
+      const int col = kUnusedTaxColumns[k];
+      if (!UnusedCell(row, col)) {
+        if (amounts[k]) {
+          return in.BadCell(kUnusedSection, r, j + 1,
+                            kUnusedColumns.begin()[k + 1],
+                            "this cell is the tax tables loaded section's");
+        }
+        continue;
+      }
+      c.tax_rate_table(row, col) = amounts[k].value_or(0);
+    }
   }
   return true;
 }
@@ -705,7 +926,9 @@ const TableShape& ChildrenShape() {
         c.children_table(row, kMonthly, line) = monthly;
         c.children_table(row, kAnnual, line) = AnnualFromMonthly(monthly);
         return true;
-      }};
+      },
+      kChildrenData,
+      {{3, 0}}};
   return shape;
 }
 
@@ -726,7 +949,9 @@ const TableShape& AssetsShape() {
               v[static_cast<std::size_t>(o - 1)].value_or(0);
         }
         return true;
-      }};
+      },
+      kAssetsData,
+      {{2, kCommon}, {3, kHisOwner}, {4, kHersOwner}}};
   return shape;
 }
 
@@ -755,7 +980,9 @@ const TableShape& FinancialsShape() {
               AnnualFromMonthly(monthly);
         }
         return true;
-      }};
+      },
+      kFinancialsData,
+      {{3, kHis}, {5, kHers}}};
   return shape;
 }
 
@@ -768,12 +995,14 @@ bool CsvToCase(std::string_view text, CaseFile* out, std::string* err) {
   CsvReader in(err);
   if (!in.Split(records)) return false;
   CaseFile c = *out;
+  ExactCells exact;
   for (const TableShape* t :
        {&ChildrenShape(), &AssetsShape(), &FinancialsShape()}) {
-    if (!ReadTable(in, *t, c)) return false;
+    if (!ReadTable(in, *t, c, &exact)) return false;
   }
   if (!ReadDeductions(in, c) || !ReadTaxTables(in, c) ||
-      !ReadTablesLoaded(in, c) || !in.AllUsed()) {
+      !ReadTablesLoaded(in, c) || !ReadTaxTablesUnusedCells(in, c) ||
+      !in.AllUsed()) {
     return false;
   }
   if (const int row = MismatchedTransferRow(c)) {
@@ -784,7 +1013,9 @@ bool CsvToCase(std::string_view text, CaseFile* out, std::string* err) {
                           ": his must be minus hers, as the FINANCIALS "
                           "screen keeps them");
   }
-  SettleCarriedSums(c);
+  SettleCarriedSums(c, [&exact](const DataCell& cell) {
+    return exact.contains({cell.table, cell.row, cell.column});
+  });
   *out = std::move(c);
   return true;
 }

@@ -1,22 +1,13 @@
 #include "cli/case_import.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "model/money.h"
 
 namespace halvero {
-namespace {
-
-// `data` made the exact WORK-line sum it stands for, when it is one.
-void Settle(double& data, double sum) {
-  if (RoundToCents(sum) == data) {
-    data = sum;
-  } else if (sum > 0 && RoundToCents(0.0 - sum) == data) {
-    data = -sum;  // a debit or an expense, made negative after F7
-  }
-}
-
-}  // namespace
 
 int MismatchedTransferRow(const CaseFile& c) {
   for (int row : {kAlimonyRow, kChildSupportRow}) {
@@ -31,28 +22,65 @@ bool AcceptableTaxYear(double year) {
   return year > -1000 && year < 10000 && std::round(year * 100) / 100 == year;
 }
 
-void SettleCarriedSums(CaseFile& c) {
+double SettledAmount(double read, std::optional<double> work_sum) {
+  if (!work_sum) return read;
+  const double sum = *work_sum;
+  if (RoundToCents(sum) == read) return sum;
+  // A debit or an expense, made negative after F7.
+  if (sum > 0 && RoundToCents(0.0 - sum) == read) return -sum;
+  return read;
+}
+
+void SettleCarriedSums(
+    CaseFile& c, const std::function<bool(const DataCell&)>& written_exactly) {
+  auto settle = [&](const DataCell& cell, double& data,
+                    std::optional<double> sum) {
+    if (written_exactly && written_exactly(cell)) return;
+    data = SettledAmount(data, sum);
+  };
   for (int r = 1; r < kChildrenTotalRow; ++r) {
-    if (c.children_work_lines(r) <= 0) continue;
-    Settle(c.children_table(r, kMonthly, kDataLine), SumOfWorkLines([&](int l) {
-             return c.children_table(r, kMonthly, l);
-           }));
+    settle({kChildrenData, r, 0}, c.children_table(r, kMonthly, kDataLine),
+           WorkSumOf(c.children_work_lines(r),
+                     [&](int l) { return c.children_table(r, kMonthly, l); }));
   }
   for (int r = 1; r < kNetWorthRow; ++r) {
-    if (c.assets_work_lines(r) <= 0) continue;
     for (int o = kCommon; o <= kHersOwner; ++o) {
-      Settle(c.assets_table(r, o, kDataLine),
-             SumOfWorkLines([&](int l) { return c.assets_table(r, o, l); }));
+      settle({kAssetsData, r, o}, c.assets_table(r, o, kDataLine),
+             WorkSumOf(c.assets_work_lines(r),
+                       [&](int l) { return c.assets_table(r, o, l); }));
     }
   }
   for (int r = 1; r < kBalanceRow; ++r) {
-    if (c.financials_work_lines(r) <= 0) continue;
     for (int p = kHis; p <= kHers; ++p) {
-      Settle(c.financials_table(r, p, kMonthly, kDataLine),
-             SumOfWorkLines(
-                 [&](int l) { return c.financials_table(r, p, kMonthly, l); }));
+      settle({kFinancialsData, r, p},
+             c.financials_table(r, p, kMonthly, kDataLine),
+             WorkSumOf(c.financials_work_lines(r), [&](int l) {
+               return c.financials_table(r, p, kMonthly, l);
+             }));
     }
   }
+}
+
+bool SameAmount(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+std::optional<double> CentsThatComeBack(
+    double amount, std::optional<double> work_sum,
+    const std::function<double(double cents)>& read_back) {
+  const double cents = RoundToCents(amount);
+  if (SameAmount(SettledAmount(read_back(cents), work_sum), amount)) {
+    return cents;
+  }
+  return std::nullopt;
+}
+
+std::string EchoedText(std::string_view text) {
+  bool plain = true;
+  for (char ch : text) plain = plain && ch >= 0x20 && ch < 0x7f && ch != '"';
+  if (plain) return std::string(text);
+  return nlohmann::json(std::string(text))
+      .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace halvero

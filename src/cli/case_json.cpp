@@ -1,7 +1,9 @@
 #include "cli/case_json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -75,7 +77,7 @@ class Fields {
   bool NoOthers(const std::set<std::string>& known, std::string* err) const {
     for (auto it = object_.begin(); it != object_.end(); ++it) {
       if (!known.contains(it.key())) {
-        *err = PathOf(it.key()) + ": unknown field";
+        *err = PathOf(EchoedText(it.key())) + ": unknown field";
         return false;
       }
     }
@@ -259,6 +261,37 @@ bool ReadDeductions(const Fields& top, CaseFile& c, std::string* err) {
   return true;
 }
 
+// The cells of a per-dependant row beside its amount: 0 in every file the
+// program writes, so written only when one is not, and 0 when not given.
+// FEDERAL's standard-deduction cell is the tables-loaded flag.
+constexpr char kUnusedCellsKey[] = "per_dependent_unused";
+
+bool UnusedCell(int jurisdiction, int col) {
+  return col != kPerDependantColumn &&
+         !(PerDependantRow(jurisdiction) == kTablesLoadedRow &&
+           col == kTablesLoadedColumn);
+}
+
+bool ReadUnusedCells(const Fields& block, int jurisdiction, TaxRateTable& t,
+                     std::string* err) {
+  auto it = block.object().find(kUnusedCellsKey);
+  if (it == block.object().end()) return true;
+  Fields cells(*it, block.PathOf(kUnusedCellsKey));
+  std::set<std::string> known;
+  for (int col = 1; col <= kTaxColumns; ++col) {
+    if (UnusedCell(jurisdiction, col)) known.insert(kTaxColumnNames[col]);
+  }
+  if (!cells.Check(err) || !cells.NoOthers(known, err)) return false;
+  for (int col = 1; col <= kTaxColumns; ++col) {
+    if (!UnusedCell(jurisdiction, col)) continue;
+    if (!cells.Amount(kTaxColumnNames[col],
+                      &t(PerDependantRow(jurisdiction), col), err)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ReadTaxTables(const Fields& top, CaseFile& c, std::string* err) {
   const json* v = top.Get("tax_tables", err);
   if (v == nullptr) return false;
@@ -269,18 +302,29 @@ bool ReadTaxTables(const Fields& top, CaseFile& c, std::string* err) {
   }
   const json* loaded = tables.Get("loaded", err);
   if (loaded == nullptr) return false;
-  if (!loaded->is_boolean()) {
+  // A number is a flag other than 0 and 1, which only a file from elsewhere
+  // holds; it comes back as it was. 0 and 1 have one spelling each.
+  double flag = 0;
+  if (loaded->is_boolean()) {
+    flag = loaded->get<bool>() ? 1 : 0;
+  } else if (loaded->is_number() && !SameAmount(loaded->get<double>(), 0) &&
+             !SameAmount(loaded->get<double>(), 1)) {
+    if (!tables.Amount("loaded", &flag, err)) return false;
+  } else {
     *err = tables.PathOf("loaded") + ": not true or false";
     return false;
   }
   TaxRateTable& t = c.tax_rate_table;
-  std::set<std::string> row_keys;
+  std::set<std::string> row_keys = {kUnusedCellsKey};
   for (int k = 1; k <= kTaxRowsPerBlock; ++k) row_keys.insert(TaxRowKey(k));
   for (int j = 0; j < kJurisdictions; ++j) {
     const json* jv = tables.Get(BlockKey(j), err);
     if (jv == nullptr) return false;
     Fields block(*jv, tables.PathOf(BlockKey(j)));
-    if (!block.Check(err) || !block.NoOthers(row_keys, err)) return false;
+    if (!block.Check(err) || !block.NoOthers(row_keys, err) ||
+        !ReadUnusedCells(block, j, t, err)) {
+      return false;
+    }
     for (int status = 1; status <= kFilingStatuses; ++status) {
       const json* sv = block.Get(TaxRowKey(status), err);
       if (sv == nullptr) return false;
@@ -300,15 +344,22 @@ bool ReadTaxTables(const Fields& top, CaseFile& c, std::string* err) {
       return false;
     }
   }
-  c.TablesLoadedFlag() = loaded->get<bool>() ? 1 : 0;
+  c.TablesLoadedFlag() = flag;
   return true;
 }
 
 // ---- writing ----
 
-// Amounts are written to the cent: a carried-back sum such as
-// -7364.760000000009 as -7364.76 (the import makes it the sum again).
+// Totals are written to the cent.
 double Cents(double amount) { return RoundToCents(amount); }
+
+// A value of the case is written to the cent when the import makes the
+// cents that value again (a carried-back sum such as -7364.760000000009 as
+// -7364.76), else as it is, so that it comes back exactly.
+double Exact(double amount, std::optional<double> work_sum = std::nullopt) {
+  return CentsThatComeBack(amount, work_sum, [](double cents) { return cents; })
+      .value_or(amount);
+}
 
 ordered_json WorkLine(const std::string& label) {
   ordered_json line;
@@ -320,7 +371,7 @@ ordered_json TaxTablesToJson(const CaseFile& c) {
   const TaxRateTable& t = c.tax_rate_table;
   ordered_json tables;
   const double flag = t(kTablesLoadedRow, kTablesLoadedColumn);
-  if (flag == 0 || flag == 1) {
+  if (SameAmount(flag, 0) || SameAmount(flag, 1)) {
     tables["loaded"] = flag == 1;
   } else {
     tables["loaded"] = flag;  // only a file from elsewhere holds this
@@ -330,12 +381,21 @@ ordered_json TaxTablesToJson(const CaseFile& c) {
     for (int status = 1; status <= kFilingStatuses; ++status) {
       ordered_json row;
       for (int col = 1; col <= kTaxColumns; ++col) {
-        row[kTaxColumnNames[col]] = Cents(t(TaxTableRow(j, status), col));
+        row[kTaxColumnNames[col]] = Exact(t(TaxTableRow(j, status), col));
       }
       block[TaxRowKey(status)] = row;
     }
     block[TaxRowKey(kPerDependantInBlock)] =
-        Cents(t(PerDependantRow(j), kPerDependantColumn));
+        Exact(t(PerDependantRow(j), kPerDependantColumn));
+    ordered_json unused;
+    bool any = false;
+    for (int col = 1; col <= kTaxColumns; ++col) {
+      if (!UnusedCell(j, col)) continue;
+      const double v = t(PerDependantRow(j), col);
+      unused[kTaxColumnNames[col]] = Exact(v);
+      any = any || !SameAmount(v, 0);
+    }
+    if (any) block[kUnusedCellsKey] = unused;
     tables[BlockKey(j)] = block;
   }
   return tables;
@@ -344,11 +404,11 @@ ordered_json TaxTablesToJson(const CaseFile& c) {
 ordered_json DeductionsToJson(const CaseFile& c) {
   const DeductionsTable& t = c.deductions_table;
   ordered_json d;
-  d[DeductionKey(kTaxYearLine)] = Cents(t(kTaxYearLine, kHis));
+  d[DeductionKey(kTaxYearLine)] = Exact(t(kTaxYearLine, kHis));
   for (int party : {kHis, kHers}) {
     ordered_json p;
     for (int line = kFirstNamedDeduction; line <= kLastNamedDeduction; ++line)
-      p[DeductionKey(line)] = Cents(t(line, party));
+      p[DeductionKey(line)] = Exact(t(line, party));
     d[party == kHis ? "his" : "hers"] = p;
   }
   return d;
@@ -377,6 +437,21 @@ ordered_json TotalsToJson(const CaseFile& c) {
       {"his", Cents(d(kTotalDeductionsLine, kHis))},
       {"hers", Cents(d(kTotalDeductionsLine, kHers))}};
   return totals;
+}
+
+// Line and column of byte `offset` of `text`, for a JSON syntax error.
+std::string Position(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i + 1 < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 }  // namespace
@@ -410,12 +485,15 @@ ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
     ordered_json row;
     row["row"] = r;
     row["label"] = TrimLabel(kChildrenRowLabels[r]);
-    row["monthly"] = Cents(c.children_table(r, kMonthly, kDataLine));
+    row["monthly"] = Exact(c.children_table(r, kMonthly, kDataLine),
+                           WorkSumOf(c.children_work_lines(r), [&](int l) {
+                             return c.children_table(r, kMonthly, l);
+                           }));
     row["work_lines"] = ordered_json::array();
     for (int line = 1; line <= WorkLineCount(c.children_work_lines(r));
          ++line) {
       ordered_json w = WorkLine(c.children_labels(r, line));
-      w["monthly"] = Cents(c.children_table(r, kMonthly, line));
+      w["monthly"] = Exact(c.children_table(r, kMonthly, line));
       row["work_lines"].push_back(w);
     }
     j["children"].push_back(row);
@@ -426,13 +504,16 @@ ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
     row["row"] = r;
     row["label"] = TrimLabel(kAssetsRowLabels[r]);
     for (int o = kCommon; o <= kHersOwner; ++o) {
-      row[kAssetsAmounts[o - 1]] = Cents(c.assets_table(r, o, kDataLine));
+      row[kAssetsAmounts[o - 1]] =
+          Exact(c.assets_table(r, o, kDataLine),
+                WorkSumOf(c.assets_work_lines(r),
+                          [&](int l) { return c.assets_table(r, o, l); }));
     }
     row["work_lines"] = ordered_json::array();
     for (int line = 1; line <= WorkLineCount(c.assets_work_lines(r)); ++line) {
       ordered_json w = WorkLine(c.assets_labels(r, line));
       for (int o = kCommon; o <= kHersOwner; ++o) {
-        w[kAssetsAmounts[o - 1]] = Cents(c.assets_table(r, o, line));
+        w[kAssetsAmounts[o - 1]] = Exact(c.assets_table(r, o, line));
       }
       row["work_lines"].push_back(w);
     }
@@ -445,7 +526,10 @@ ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
     row["label"] = TrimLabel(kFinancialsRowLabels[r]);
     for (int p = kHis; p <= kHers; ++p) {
       row[kFinancialsAmounts[p - 1]] =
-          Cents(c.financials_table(r, p, kMonthly, kDataLine));
+          Exact(c.financials_table(r, p, kMonthly, kDataLine),
+                WorkSumOf(c.financials_work_lines(r), [&](int l) {
+                  return c.financials_table(r, p, kMonthly, l);
+                }));
     }
     row["work_lines"] = ordered_json::array();
     for (int line = 1; line <= WorkLineCount(c.financials_work_lines(r));
@@ -453,7 +537,7 @@ ordered_json CaseToJson(const CaseFile& stored, const CaseFile& recomputed) {
       ordered_json w = WorkLine(c.financials_labels(r, line));
       for (int p = kHis; p <= kHers; ++p) {
         w[kFinancialsAmounts[p - 1]] =
-            Cents(c.financials_table(r, p, kMonthly, line));
+            Exact(c.financials_table(r, p, kMonthly, line));
       }
       row["work_lines"].push_back(w);
     }
@@ -514,6 +598,29 @@ bool JsonToCase(const json& j, CaseFile* out, std::string* err) {
   SettleCarriedSums(c);
   *out = std::move(c);
   return true;
+}
+
+bool JsonTextToCase(std::string_view text, CaseFile* c, std::string* err) {
+  json j;
+  try {
+    j = json::parse(text);
+  } catch (const json::parse_error& e) {
+    *err = "not valid JSON at " + Position(text, e.byte);
+    return false;
+  } catch (const json::out_of_range&) {
+    *err = "not valid JSON: a number too large to read";
+    return false;
+  } catch (const json::exception&) {
+    *err = "not valid JSON";
+    return false;
+  }
+  try {
+    return JsonToCase(j, c, err);
+  } catch (const json::exception&) {
+    // Every field is checked before it is taken; this is the last guard.
+    *err = "a field of the wrong kind";
+    return false;
+  }
 }
 
 }  // namespace halvero

@@ -11,18 +11,24 @@
 //   tax_tables     {loaded, federal|state|local: {single, joint, separate,
 //                   head_household: {lowest_rate, lowest_limit, middle_rate,
 //                   middle_limit, highest_rate, standard_deduction},
-//                   per_dependent}}
+//                   per_dependent, per_dependent_unused?}}
 //   totals         recomputed for reading; ignored when the JSON is read back
 //
 // The number of WORK lines of a row is the length of its array. Labels are
 // UTF-8 text of code-page-437 characters without their trailing blanks.
 // Annual amounts are not held: the case file keeps Monthly and rebuilds
-// Annual as Monthly x 12.
+// Annual as Monthly x 12. Amounts are written to the cent wherever the cents
+// come back as the amount, else exactly. `loaded` is true or false, or the
+// number a file from elsewhere holds there. `per_dependent_unused` holds the
+// cells of a per-dependent row beside its amount (lowest_rate, middle_rate,
+// middle_limit, highest_rate and, but for federal, standard_deduction; the
+// federal one is `loaded`), written only when one is not 0.
 #ifndef HALVERO_CLI_CASE_JSON_H_
 #define HALVERO_CLI_CASE_JSON_H_
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "model/case_file.h"
 
@@ -37,6 +43,11 @@ nlohmann::ordered_json CaseToJson(const CaseFile& stored,
 // that is missing, of the wrong kind or out of range, returns false with
 // `err` = "JSON-path: reason" and leaves `c` unchanged.
 bool JsonToCase(const nlohmann::json& j, CaseFile* c, std::string* err);
+
+// The same from the JSON text: text that is not JSON, or holds a number no
+// double holds (1e400), is refused with `err` saying so; nothing the JSON
+// library throws escapes.
+bool JsonTextToCase(std::string_view text, CaseFile* c, std::string* err);
 
 // A label as UTF-8 without trailing blanks, and back; false when the text
 // has a character outside code page 437.

@@ -89,21 +89,6 @@ ExitStatus Codeword(CommandIo& io, const std::string& file,
   return {kExitFailed, got.message};
 }
 
-// Line and column of byte `offset` of `text`, for a JSON syntax error.
-std::string Position(const std::string& text, std::size_t offset) {
-  offset = std::min(offset, text.size());
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i + 1 < offset; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 // Why `output` (named `shown`) must not be written: it is one of the
 // input cases, a backup of one, or any other case file; "" when it may.
 std::string OverCase(const FileIdentity& output, const std::string& shown,
@@ -323,14 +308,8 @@ int RunImport(const ImportOptions& options, CommandIo& io) {
   std::string err;
   if (Extension(input) == ".csv") {
     if (!CsvToCase(text, &c, &err)) return Fail(io, input + ": " + err);
-  } else {
-    nlohmann::json j;
-    try {
-      j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-      return Fail(io, input + ": not valid JSON at " + Position(text, e.byte));
-    }
-    if (!JsonToCase(j, &c, &err)) return Fail(io, input + ": " + err);
+  } else if (!JsonTextToCase(text, &c, &err)) {
+    return Fail(io, input + ": " + err);
   }
   if (!options.force && PathExists(options.output)) {
     return Fail(io, options.output + ": already exists (--force replaces it)");

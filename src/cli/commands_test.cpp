@@ -142,11 +142,10 @@ TEST_F(CommandsTest, ExportThenImportGivesTheSameFile) {
   }
 }
 
-// The CSV a spreadsheet user edits comes back as the same case file. A NUL,
-// which a CSV cell cannot hold, comes back as a blank.
+// The CSV a spreadsheet user edits comes back as the same case file, a
+// label's NUL too.
 TEST_F(CommandsTest, CsvExportThenImportGivesTheSameFile) {
   CaseFile full = EveryKindOfValue();
-  full.children_labels(5, 2) = Padded("  nul  and\xff");
   MakeFile("FULL.ATT", WriteCaseFile("TuLiP", full));
   CaseFile loaded = full;
   loaded.TablesLoadedFlag() = 1;
