@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +143,14 @@ class StagedFile {
   FileStatus Write(const std::string& name, std::string_view bytes);
   FileStatus Commit();
   void Discard();
+
+  // Commits `files` as one: when one cannot take its name, those already
+  // committed are taken back (each new file staged again, the file it
+  // replaced back under its name), so every name keeps what it had and the
+  // commit can be tried again. `failed` gets the index of the one that
+  // failed.
+  static FileStatus CommitTogether(std::span<StagedFile* const> files,
+                                   std::size_t* failed);
 
  private:
   std::string target_;
