@@ -216,6 +216,10 @@ FileStatus ProbeInputFile(const std::string& name) {
   if (type == fs::file_type::directory) {
     return ReadStatus(FileError::kIsDirectory);
   }
+  if (type == fs::file_type::character || type == fs::file_type::block ||
+      type == fs::file_type::fifo || type == fs::file_type::socket) {
+    return ReadStatus(FileError::kNotRegular);
+  }
   return {};
 }
 
@@ -524,6 +528,10 @@ std::optional<FileIdentity> RegularFileBehind(int fd) {
     return std::nullopt;
   }
   return FileIdentity{st.st_dev, st.st_ino};
+}
+
+std::string PathOfDescriptor(int fd) {
+  return fd < 0 ? "" : "/proc/self/fd/" + std::to_string(fd);
 }
 
 FileStatus StagedFile::Write(const std::string& name, std::string_view bytes) {

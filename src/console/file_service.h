@@ -60,8 +60,9 @@ enum class FileError {
 // made in one place, by the service.
 using FileStatus = IoStatus<FileError>;
 
-// kNotFound when nothing is at `name`, kIsDirectory for a directory; else
-// (a file, or something that cannot be told) fine, and reading says more.
+// kNotFound when nothing is at `name`, kIsDirectory for a directory,
+// kNotRegular for a device, FIFO or socket; else (a file, or something that
+// cannot be told) fine, and reading says more.
 FileStatus ProbeInputFile(const std::string& name);
 
 // True when something (a file, a directory) is at `name`.
@@ -125,6 +126,9 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentityOf(const std::string& name);
 // The file behind an open descriptor, when it is a regular file.
 std::optional<FileIdentity> RegularFileBehind(int fd);
+// A name that opens the file behind descriptor `fd` again, for reading
+// ("" for a negative one).
+std::string PathOfDescriptor(int fd);
 
 // The replacing writer in two steps, for a report whose files must all be
 // written before any takes its final name: Write puts the bytes into a new

@@ -109,6 +109,20 @@ TEST_F(PrinterSinkTest, FilesGivenUpLeaveTheFormerOnesAsTheyWere) {
               (std::vector<std::string>{"R.pdf", "R.txt"}))
         << c.what;
   }
+
+  // Through a link: the link stays, its target keeps its bytes.
+  fs::remove_all(dir_ / "R.txt");
+  fs::remove_all(dir_ / "R.pdf");
+  MakeDir("R.pdf");
+  MakeDir("keep");
+  MakeFile("keep/real.txt", "the older report");
+  fs::create_symlink("keep/real.txt", dir_ / "R.txt");
+  std::unique_ptr<PrinterSink> sink = MakePrinterSink("", Job(dir_ / "R"));
+  EXPECT_FALSE(PrintWithoutRetry(*sink).ok());
+  EXPECT_TRUE(fs::is_symlink(dir_ / "R.txt"));
+  EXPECT_EQ(ReadFile(dir_ / "keep" / "real.txt"), "the older report");
+  EXPECT_EQ(DirectoryNames(dir_ / "keep"),
+            std::vector<std::string>{"real.txt"});
 }
 
 TEST_F(PrinterSinkTest, FilesTriedAgainOnceTheNameIsFreeReplaceBoth) {
