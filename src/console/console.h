@@ -67,6 +67,10 @@ class Console {
   // Runs the handler of an armed hot key pressed since the last look at the
   // keyboard; long operations call it between their steps.
   void ServiceHotKeys();
+  // Whether ServiceHotKeys has something to act on: an armed hot key
+  // pressed, or a signal (or the terminal gone) that ends the program. Acts
+  // on nothing and throws nothing, so that a wait inside a library can ask.
+  bool HotKeyOrEndWaiting();
 
   void Beep();
   void Pause(int milliseconds);
@@ -104,6 +108,7 @@ class Console {
   bool RunIfHotKey(const std::string& key);
   void ApplyMouseEvent(const InputEvent& e);
   void DropMouseEvents();
+  std::deque<std::string>::iterator ArmedHotKeyQueued();
   void PutChar(unsigned char ch);
   void NewLine();
   void ClampPointer(int& x, int& y) const;
