@@ -114,20 +114,20 @@ bool IsProtectedName(const std::string& path) {
 
 ExitStatus RefuseOutputOverCase(const CommandIo& io, const std::string& output,
                                 const std::vector<std::string>& inputs) {
-  std::string why;
-  if (output.empty()) {
-    if (const auto behind = RegularFileBehind(io.out_fd)) {
-      why = OverCase(*behind, "standard output", inputs);
-    }
-  } else if (const auto identity = IdentityOf(output)) {
-    why = OverCase(*identity, output, inputs);
-    std::string bytes;
-    // Only a regular file is read: a device is not opened to be looked at.
-    if (why.empty() && IsRegularFile(output) &&
-        ReadWholeFile(output, kMaxCaseFileBytes, &bytes).ok() &&
-        IsCaseFile(bytes)) {
-      why = output + ": is a case file; write the output elsewhere";
-    }
+  const bool to_standard_output = output.empty();
+  const std::string shown = to_standard_output ? "standard output" : output;
+  const std::optional<FileIdentity> identity =
+      to_standard_output ? RegularFileBehind(io.out_fd) : IdentityOf(output);
+  if (!identity) return {};
+  std::string why = OverCase(*identity, shown, inputs);
+  // Only a regular file is read: a device is not opened to be looked at.
+  const std::string readable =
+      to_standard_output ? PathOfDescriptor(io.out_fd) : output;
+  std::string bytes;
+  if (why.empty() && IsRegularFile(readable) &&
+      ReadWholeFile(readable, kMaxCaseFileBytes, &bytes).ok() &&
+      IsCaseFile(bytes)) {
+    why = shown + ": is a case file; write the output elsewhere";
   }
   if (why.empty()) return {};
   return {kExitFailed, why};

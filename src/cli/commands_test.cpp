@@ -612,22 +612,32 @@ TEST_F(CommandsTest, NoCommandWritesOverACase) {
         << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
-  // Standard output sent into the case (`>> SMITH.ATT`).
+  // Standard output sent into a case (`>> SMITH.ATT`): the input itself,
+  // or another case.
   const int into_case = ::open("SMITH.ATT", O_WRONLY | O_APPEND);
   ASSERT_GE(into_case, 0);
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{
-           {"export", "SMITH.ATT", "--format", "csv"},
-           {"report", "SMITH.ATT"},
-           {"settle", "OTHER.ATT", "SMITH.ATT"},
-           {"estimate", "SMITH.ATT"},
-           {"export", "SMITH.ATT", "--format", "csv", "-o", "-"}}) {
+  const std::string itself =
+      "halvero: standard output: is the case file SMITH.ATT itself; write "
+      "the output elsewhere\n";
+  const std::string a_case =
+      "halvero: standard output: is a case file; write the output "
+      "elsewhere\n";
+  const struct {
+    std::vector<std::string> args;
     std::string err;
-    EXPECT_EQ(RunTyped(args, &err, into_case), kExitFailed) << args[0];
-    EXPECT_EQ(err,
-              "halvero: standard output: is the case file SMITH.ATT itself; "
-              "write the output elsewhere\n")
-        << args[0];
+  } to_standard_output[] = {
+      {{"export", "SMITH.ATT", "--format", "csv"}, itself},
+      {{"report", "SMITH.ATT"}, itself},
+      {{"settle", "OTHER.ATT", "SMITH.ATT"}, itself},
+      {{"estimate", "SMITH.ATT"}, itself},
+      {{"export", "SMITH.ATT", "--format", "csv", "-o", "-"}, itself},
+      {{"export", "OTHER.ATT", "--format", "csv"}, a_case},
+      {{"estimate", "OTHER.ATT", "--format", "json"}, a_case},
+  };
+  for (const auto& c : to_standard_output) {
+    std::string err;
+    EXPECT_EQ(RunTyped(c.args, &err, into_case), kExitFailed) << c.args[1];
+    EXPECT_EQ(err, c.err) << c.args[0] << " " << c.args[1];
   }
   ::close(into_case);
   EXPECT_EQ(Snapshot(dir_), before);

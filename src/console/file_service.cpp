@@ -216,6 +216,10 @@ FileStatus ProbeInputFile(const std::string& name) {
   if (type == fs::file_type::directory) {
     return ReadStatus(FileError::kIsDirectory);
   }
+  if (type == fs::file_type::character || type == fs::file_type::block ||
+      type == fs::file_type::fifo || type == fs::file_type::socket) {
+    return ReadStatus(FileError::kNotRegular);
+  }
   return {};
 }
 
@@ -526,6 +530,10 @@ std::optional<FileIdentity> RegularFileBehind(int fd) {
   return FileIdentity{st.st_dev, st.st_ino};
 }
 
+std::string PathOfDescriptor(int fd) {
+  return fd < 0 ? "" : "/proc/self/fd/" + std::to_string(fd);
+}
+
 FileStatus StagedFile::Write(const std::string& name, std::string_view bytes) {
   Discard();
   fs::path target, dir;
@@ -548,6 +556,74 @@ FileStatus StagedFile::Commit() {
   temporary_.clear();
   fs::path dir = fs::path(target_).parent_path();
   SyncDirectory(dir.empty() ? fs::path(".") : dir);
+  return {};
+}
+
+namespace {
+
+// Keeps the regular file at `target` under `former` (a second name beside
+// it, or the file moved there where links cannot be made) while a new file
+// takes its name; `former` is "" when there is none.
+bool KeepFormer(const std::string& target, const std::string& temporary,
+                std::string* former) {
+  former->clear();
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  const std::string name = temporary + ".former";
+  if (::link(target.c_str(), name.c_str()) != 0 &&
+      ::rename(target.c_str(), name.c_str()) != 0) {
+    return false;
+  }
+  *former = name;
+  return true;
+}
+
+// The kept file back under `target` (whose name is free), or its second
+// name dropped (the file never left).
+void PutBackFormer(const std::string& former, const std::string& target) {
+  if (former.empty()) return;
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0) {
+    ::rename(former.c_str(), target.c_str());
+  } else {
+    ::unlink(former.c_str());
+  }
+}
+
+}  // namespace
+
+FileStatus StagedFile::CommitTogether(std::span<StagedFile* const> files,
+                                      std::size_t* failed) {
+  std::vector<std::string> formers(files.size());
+  std::vector<bool> committed(files.size(), false);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    StagedFile& f = *files[i];
+    if (f.temporary_.empty()) continue;
+    if (!KeepFormer(f.target_, f.temporary_, &formers[i]) ||
+        ::rename(f.temporary_.c_str(), f.target_.c_str()) != 0) {
+      const int err = errno;
+      PutBackFormer(formers[i], f.target_);
+      for (std::size_t j = i; j-- > 0;) {
+        if (!committed[j]) continue;
+        StagedFile& g = *files[j];
+        ::rename(g.target_.c_str(), g.temporary_.c_str());
+        PutBackFormer(formers[j], g.target_);
+      }
+      *failed = i;
+      const FileStatus status = WriteStatus(FromErrno(err));
+      errno = err;
+      return status;
+    }
+    committed[i] = true;
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!committed[i]) continue;
+    StagedFile& f = *files[i];
+    if (!formers[i].empty()) ::unlink(formers[i].c_str());
+    f.temporary_.clear();
+    const fs::path dir = fs::path(f.target_).parent_path();
+    SyncDirectory(dir.empty() ? fs::path(".") : dir);
+  }
   return {};
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +60,9 @@ enum class FileError {
 // made in one place, by the service.
 using FileStatus = IoStatus<FileError>;
 
-// kNotFound when nothing is at `name`, kIsDirectory for a directory; else
-// (a file, or something that cannot be told) fine, and reading says more.
+// kNotFound when nothing is at `name`, kIsDirectory for a directory,
+// kNotRegular for a device, FIFO or socket; else (a file, or something that
+// cannot be told) fine, and reading says more.
 FileStatus ProbeInputFile(const std::string& name);
 
 // True when something (a file, a directory) is at `name`.
@@ -124,6 +126,9 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentityOf(const std::string& name);
 // The file behind an open descriptor, when it is a regular file.
 std::optional<FileIdentity> RegularFileBehind(int fd);
+// A name that opens the file behind descriptor `fd` again, for reading
+// ("" for a negative one).
+std::string PathOfDescriptor(int fd);
 
 // The replacing writer in two steps, for a report whose files must all be
 // written before any takes its final name: Write puts the bytes into a new
@@ -142,6 +147,14 @@ class StagedFile {
   FileStatus Write(const std::string& name, std::string_view bytes);
   FileStatus Commit();
   void Discard();
+
+  // Commits `files` as one: when one cannot take its name, those already
+  // committed are taken back (each new file staged again, the file it
+  // replaced back under its name), so every name keeps what it had and the
+  // commit can be tried again. `failed` gets the index of the one that
+  // failed.
+  static FileStatus CommitTogether(std::span<StagedFile* const> files,
+                                   std::size_t* failed);
 
  private:
   std::string target_;

@@ -292,16 +292,19 @@ TEST_F(FileServiceTest, ReadsRegularFilesOnlyAndNeverWaits) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const struct {
     std::string name;
-    FileError code;
+    FileError probed, read;
   } cases[] = {
-      {fifo, FileError::kNotRegular},         // no writer: would block in open
-      {"/dev/zero", FileError::kNotRegular},  // would never end
-      {"/dev/null", FileError::kNotRegular},
-      {dir_.string(), FileError::kNotFound},
+      // No writer: would block in open.
+      {fifo, FileError::kNotRegular, FileError::kNotRegular},
+      // Would never end.
+      {"/dev/zero", FileError::kNotRegular, FileError::kNotRegular},
+      {"/dev/null", FileError::kNotRegular, FileError::kNotRegular},
+      {dir_.string(), FileError::kIsDirectory, FileError::kNotFound},
   };
   for (const auto& c : cases) {
+    EXPECT_EQ(ProbeInputFile(c.name), c.probed) << c.name;
     std::string bytes = "old";
-    EXPECT_EQ(ReadWholeFile(c.name, 1 << 20, &bytes), c.code) << c.name;
+    EXPECT_EQ(ReadWholeFile(c.name, 1 << 20, &bytes), c.read) << c.name;
     EXPECT_EQ(bytes, "old") << c.name;
   }
 }

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,9 +25,10 @@ namespace {
 std::string SystemWords(int err) { return std::strerror(err); }
 
 // ---------------------------------------------------------------------------
-// A text file (the text for people) and a PDF. Both are written
-// whole to hidden temporary files beside their final names and only then
-// renamed, so a report given up leaves nothing under the final names.
+// A text file (the text for people) and a PDF. Both are written whole to
+// hidden temporary files beside their final names and only then take those
+// names, together: a report given up leaves the files that were there
+// before as they were, and nothing new under the final names.
 class FileSink : public PrinterSink {
  public:
   explicit FileSink(const PrintJob& job)
@@ -53,12 +56,14 @@ class FileSink : public PrinterSink {
           return FileFailure(errno, pdf_path_);
         }
         break;
-      case kRenameText:
-        if (!text_.Commit().ok()) return FileFailure(errno, text_path_);
+      case kCommit: {
+        StagedFile* const files[] = {&text_, &pdf_file_};
+        std::size_t failed = 0;
+        if (!StagedFile::CommitTogether(files, &failed).ok()) {
+          return FileFailure(errno, failed == 0 ? text_path_ : pdf_path_);
+        }
         break;
-      case kRenamePdf:
-        if (!pdf_file_.Commit().ok()) return FileFailure(errno, pdf_path_);
-        break;
+      }
       default:
         return {};
     }
@@ -68,8 +73,6 @@ class FileSink : public PrinterSink {
   bool Done() const override { return step_ == kDone; }
   void Abandon() override {
     RemoveTemporaries();
-    // The text file alone would be a report without its PDF.
-    if (step_ == kRenamePdf) ::unlink(text_path_.c_str());
     step_ = kDone;
   }
   // "SMITH-summary.txt and .pdf": the two differ only in their ending, and
@@ -79,7 +82,7 @@ class FileSink : public PrinterSink {
   }
 
  private:
-  enum { kMakePdf, kWriteText, kWritePdf, kRenameText, kRenamePdf, kDone };
+  enum { kMakePdf, kWriteText, kWritePdf, kCommit, kDone };
 
   void RemoveTemporaries() {
     text_.Discard();
@@ -97,7 +100,10 @@ class FileSink : public PrinterSink {
 // The printer bytes as they are, to a device (or a FIFO, or a file that
 // exists). Opened without blocking, so a printer that is not there or not
 // answering is reported instead of hanging the program; each step writes
-// what the device takes and the next one goes on from there.
+// what the device takes and the next one goes on from there. Bytes a FIFO
+// holds are not yet delivered: the report is sent only once its reader has
+// taken them all, and what a reader that goes away leaves in the FIFO is
+// sent again, from the first byte it did not read.
 class DeviceSink : public PrinterSink {
  public:
   DeviceSink(std::string path, std::string bytes)
@@ -112,30 +118,19 @@ class DeviceSink : public PrinterSink {
       fd_ = ScopedFd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK |
                                                O_NOCTTY | O_CLOEXEC));
       if (!fd_.valid()) return DeviceFailure(errno, path_);
+      struct stat st {};
+      fifo_ = ::fstat(fd_.get(), &st) == 0 && S_ISFIFO(st.st_mode);
+      unread_ = 0;
       last_progress_ = Clock::now();
     }
-    if (sent_ < bytes_.size()) {
-      const std::size_t chunk =
-          std::min<std::size_t>(kChunk, bytes_.size() - sent_);
-      const ssize_t n = ::write(fd_.get(), bytes_.data() + sent_, chunk);
-      if (n > 0) {
-        sent_ += static_cast<std::size_t>(n);
-        last_progress_ = Clock::now();
-      } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-        // Full for now: wait a little for it, then let the caller look at
-        // the keyboard before the next step.
-        pollfd p{fd_.get(), POLLOUT, 0};
-        ::poll(&p, 1, kWaitSliceMs);
-        if (Clock::now() - last_progress_ > kAnswerTime) {
-          Close();
-          return DeviceFailure(ETIMEDOUT, path_);
-        }
-      } else {
-        const int err = n < 0 ? errno : EIO;
-        Close();
-        return DeviceFailure(err, path_);
+    if (sent_ < bytes_.size()) return Write();
+    if (fifo_) {
+      const std::size_t unread = Unread();
+      if (unread > 0) {
+        if (unread < unread_) last_progress_ = Clock::now();
+        unread_ = unread;
+        return Wait(0);
       }
-      return {};
     }
     Close();
     done_ = true;
@@ -154,12 +149,57 @@ class DeviceSink : public PrinterSink {
   static constexpr int kWaitSliceMs = 100;
   static constexpr std::chrono::seconds kAnswerTime{15};
 
+  PrinterStatus Write() {
+    const std::size_t chunk =
+        std::min<std::size_t>(kChunk, bytes_.size() - sent_);
+    const ssize_t n = ::write(fd_.get(), bytes_.data() + sent_, chunk);
+    if (n > 0) {
+      sent_ += static_cast<std::size_t>(n);
+      last_progress_ = Clock::now();
+      return {};
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return Wait(POLLOUT);
+    return Lost(n < 0 ? errno : EIO);
+  }
+
+  // Waits a little for the device (`events`: room to write; 0: a FIFO's
+  // reader taking what it holds), then lets the caller look at the keyboard
+  // before the next step. A device that does not answer keeps its place:
+  // the step after the failure goes on waiting.
+  PrinterStatus Wait(short events) {
+    pollfd p{fd_.get(), events, 0};
+    ::poll(&p, 1, kWaitSliceMs);
+    if (fifo_ && (p.revents & POLLERR) != 0) return Lost(EPIPE);
+    if (Clock::now() - last_progress_ > kAnswerTime) {
+      last_progress_ = Clock::now();
+      return DeviceFailure(ETIMEDOUT, path_);
+    }
+    return {};
+  }
+
+  // The bytes a FIFO holds that its reader has not taken.
+  std::size_t Unread() const {
+    int n = 0;
+    if (!fifo_ || ::ioctl(fd_.get(), FIONREAD, &n) != 0 || n < 0) return 0;
+    return static_cast<std::size_t>(n);
+  }
+
+  // The device failed or its reader went away: what a FIFO still holds
+  // reached nobody and is sent again once it is back.
+  PrinterStatus Lost(int err) {
+    sent_ -= std::min(sent_, Unread());
+    Close();
+    return DeviceFailure(err, path_);
+  }
+
   void Close() { fd_.Close(); }
 
   std::string path_;
   std::string bytes_;
   ScopedFd fd_;
-  std::size_t sent_ = 0;
+  bool fifo_ = false;
+  std::size_t sent_ = 0;    // written; for a FIFO, some may still be unread
+  std::size_t unread_ = 0;  // in the FIFO at the last look
   bool done_ = false;
   Clock::time_point last_progress_;
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "console/console.h"
 #include "console/keys.h"
@@ -136,27 +138,39 @@ TEST_F(PrintReportsTest, PrinterOffLineGoesOnAfterAKeyFromWhereItStopped) {
   const std::string fifo = (dir_ / "lp0").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   s_.printer = fifo;
-  int reader = -1;
   std::string shown[3];
+  // The printer takes the bytes as they come, until the report ends.
+  std::string got;
+  std::thread printer;
   term_.when_waiting = [&] {
     for (int i = 0; i < 3; ++i) shown[i] = Message(21 + i);
     // The printer is switched on, then the user presses a key.
-    reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // Until the program has opened the FIFO, poll waits: no writer yet is
+    // not the end of the report.
+    printer = std::thread([&got, reader] {
+      char buf[4096];
+      for (;;) {
+        pollfd p{reader, POLLIN, 0};
+        if (::poll(&p, 1, 10000) <= 0) break;
+        const ssize_t n = ::read(reader, buf, sizeof buf);
+        if (n > 0) got.append(buf, static_cast<std::size_t>(n));
+        if (n == 0 || (n < 0 && errno != EAGAIN)) break;
+      }
+      ::close(reader);
+    });
     term_.Type("x");
   };
   term_.Type("s");
-  ASSERT_TRUE(Print());
-  ASSERT_GE(reader, 0);
+  const bool printed = Print();
+  ASSERT_TRUE(printer.joinable());
+  printer.join();
+  ASSERT_TRUE(printed);
   EXPECT_EQ(shown[0], " Check if printer is on line ");
   EXPECT_EQ(shown[1], " or out of paper, then ...   ");
   EXPECT_EQ(shown[2], " Press any key to continue   ");
   ExpectMessageCleared();
-
-  std::string got(1 << 16, '\0');
-  const ssize_t n = ::read(reader, got.data(), got.size());
-  ::close(reader);
-  ASSERT_GT(n, 0);
-  got.resize(static_cast<std::size_t>(n));
   EXPECT_EQ(got, SummaryReport(s_.case_file));  // whole, and once
   EXPECT_EQ(s_.status_line, "Report sent to " + fifo);
 }

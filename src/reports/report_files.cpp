@@ -1,7 +1,9 @@
 #include "reports/report_files.h"
 
 #include <utility>
+#include <vector>
 
+#include "console/cp437.h"
 #include "console/file_service.h"
 #include "reports/report_text.h"
 
@@ -62,7 +64,10 @@ PrintJob MakeReportJob(const CaseFile& c, const TaxPack* federal_pack,
 PrintJob MakeSettlementJob(std::span<const SettlementColumn> columns,
                            const std::string& case_path,
                            const std::string& dir) {
-  return Job(SettlementReport(columns), kSettlementTitle, case_path,
+  // The names are file names, in UTF-8; the page is code page 437.
+  std::vector<SettlementColumn> page(columns.begin(), columns.end());
+  for (SettlementColumn& column : page) column.name = Utf8ToCp437(column.name);
+  return Job(SettlementReport(page), kSettlementTitle, case_path,
              ReportKind::kSettlement, dir);
 }
 

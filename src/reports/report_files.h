@@ -33,7 +33,8 @@ PrintJob MakeReportJob(const CaseFile& c, const TaxPack* federal_pack,
                        const std::string& dir = "");
 
 // The settlement page of `columns`, named after the case in memory
-// (`case_path`, the first column): "SMITH-settlement".
+// (`case_path`, the first column): "SMITH-settlement". The columns' names,
+// file names in UTF-8, are printed in code page 437, as labels are.
 PrintJob MakeSettlementJob(std::span<const SettlementColumn> columns,
                            const std::string& case_path,
                            const std::string& dir = "");

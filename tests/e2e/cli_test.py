@@ -217,6 +217,9 @@ class CliTest(unittest.TestCase):
             cases.append((1, "halvero: %s: %s" % (name, reason),
                           ("export", "CASE.ATT", "-o", "out/a.csv",
                            "--codeword-file", name), None))
+        # A case that is no file is refused before a codeword is asked for.
+        cases.append((1, "halvero: codeword.fifo: not a regular file",
+                      ("export", "codeword.fifo", "-o", "out/a.csv"), None))
         shutil.copy(SAMPLE, self.path("CASE.BAK"))
         for name in ("CASE.ATT", "CASE.BAK"):
             cases.append((1, "halvero: %s: is " % name,
@@ -233,6 +236,19 @@ class CliTest(unittest.TestCase):
                 self.assertEqual(r.stdout, b"")
                 self.assertNotIn("\x1b", err)
                 self.assertEqual(os.listdir(self.path("out")), [])
+        # `>> CASE.ATT`: standard output is the case itself.
+        env = dict(os.environ, HALVERO_CODEWORD=CODEWORD)
+        for command in ("estimate", "report"):
+            with open(self.path("CASE.ATT"), "ab") as into_case:
+                r = subprocess.run([BINARY, command, "CASE.ATT"],
+                                   cwd=self.dir, env=env,
+                                   stdin=subprocess.DEVNULL,
+                                   stdout=into_case, stderr=subprocess.PIPE,
+                                   timeout=60)
+            self.assertEqual((r.returncode, r.stderr),
+                             (1, b"halvero: standard output: is the case "
+                                 b"file CASE.ATT itself; write the output "
+                                 b"elsewhere\n"))
         with open(SAMPLE, "rb") as a, open(self.path("CASE.ATT"), "rb") as b:
             self.assertEqual(a.read(), b.read())
         if os.geteuid() != 0:  # root writes into any directory

@@ -149,6 +149,71 @@ class ReportsTest(unittest.TestCase):
                 self.assertNotIn(CHECK_PRINTER, "\n".join(s.screen()))
                 end_with_f9(self, s)
 
+    def test_device_whose_reader_leaves_gets_the_rest_after_a_key(self):
+        want = printer_bytes("sample-detailed.txt")
+        with tempfile.TemporaryDirectory(prefix="halvero-lp-") as d:
+            fifo = os.path.join(d, "lp0")
+            os.mkfifo(fifo)
+            with harness.TmuxSession(BINARY, args=["--printer", fifo]) as s:
+                retrieve_sample(s)
+                got = b""
+
+                def read_up_to(reader, limit):
+                    def read():
+                        nonlocal got
+                        try:
+                            got += os.read(reader, limit - len(got))
+                        except BlockingIOError:
+                            pass
+                        return len(got) >= limit
+                    return read
+
+                # The whole report fits in the FIFO; its reader takes a
+                # part and goes away.
+                reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+                try:
+                    print_report(s, "d")
+                    wait_until(read_up_to(reader, 4000), "the first part")
+                finally:
+                    os.close(reader)
+                s.wait_for(CHECK_PRINTER)
+                reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+                try:
+                    s.press("Enter")
+                    wait_until(read_up_to(reader, len(want)), "the rest")
+                    rows = s.wait_for(MAIN_MENU)
+                    self.assertIn("Report sent to", rows[23])
+                    time.sleep(0.2)
+                    try:
+                        got += os.read(reader, 65536)
+                    except BlockingIOError:
+                        pass
+                finally:
+                    os.close(reader)
+                self.assertEqual(got, want)  # each byte once
+                end_with_f9(self, s)
+
+    def test_report_given_up_keeps_the_older_files(self):
+        with harness.TmuxSession(BINARY, env={"HALVERO_PRINTER": ""}) as s:
+            text = os.path.join(s.directory, "SAMPLE-summary.txt")
+            with open(text, "wb") as f:
+                f.write(b"the older summary\n")
+            # The PDF cannot take its name.
+            os.mkdir(os.path.join(s.directory, "SAMPLE-summary.pdf"))
+            retrieve_sample(s)
+            print_report(s, "s")
+            s.wait_for(NOT_PROGRAMMED)
+            s.press("Esc")
+            rows = s.wait_for(MAIN_MENU)
+            self.assertIn("SAMPLE-summary.pdf: Is a directory", rows[23])
+            with open(text, "rb") as f:
+                self.assertEqual(f.read(), b"the older summary\n")
+            self.assertEqual(
+                sorted(n for n in os.listdir(s.directory)
+                       if n.startswith("SAMPLE-") or n.startswith(".")),
+                ["SAMPLE-summary.pdf", "SAMPLE-summary.txt"])
+            end_with_f9(self, s)
+
     def test_other_failure_given_up_with_esc(self):
         with harness.TmuxSession(BINARY,
                                  env={"HALVERO_PRINTER": "/dev/full"}) as s:
@@ -210,6 +275,12 @@ class ReportCommandTest(unittest.TestCase):
         self.assertEqual(controls, [])
         for label in self.HOSTILE:
             self.assertIn(label, text)
+
+    def test_settlement_names_cases_in_their_own_letters(self):
+        shutil.copy(os.path.join(self.dir, "CASE.ATT"),
+                    os.path.join(self.dir, "Müller.ATT"))
+        text = self.run_ok("settle", "Müller.ATT").decode("utf-8")
+        self.assertIn(" Müller\n", text)
 
     def test_only_a_printer_gets_the_bytes_as_they_are(self):
         device = os.path.join(self.dir, "lp0")
