@@ -266,6 +266,24 @@ TEST_F(CupsPrinterTest, RejectingQueueIsOffLineUntilAcceptedThenPrintsOnce) {
   EXPECT_EQ(JobFiles(), before + 1);
 }
 
+// "cups" prints on the queue LPDEST names (an instance of it too), else on
+// the server's default.
+TEST_F(CupsPrinterTest, DefaultQueueIsTheUsersOrElseTheServers) {
+  const ToolRun set_default = RunTool({"lpadmin", "-h", server_, "-d", kQueue});
+  ASSERT_EQ(set_default.status, 0) << set_default.output;
+  ::unsetenv("PRINTER");  // read when LPDEST is not set
+  for (const char* lpdest : {"HALVERO_TEST/draft", ""}) {
+    SCOPED_TRACE(lpdest);
+    if (*lpdest != '\0') ::setenv("LPDEST", lpdest, 1);
+    std::unique_ptr<PrinterSink> sink =
+        MakePrinterSink("cups", {"HALVERO test", "default\r\n", ""});
+    const PrinterStatus s = PrintWithoutRetry(*sink);
+    ::unsetenv("LPDEST");
+    ASSERT_TRUE(s.ok()) << s.message;
+    EXPECT_EQ(CapturedJob(JobNumber(*sink)), "default\r\n");
+  }
+}
+
 TEST_F(CupsPrinterTest, MissingQueueAndSilentServerAreOffLine) {
   std::unique_ptr<PrinterSink> sink =
       MakePrinterSink("cups:NO_SUCH_QUEUE", {"HALVERO test", "x\r\n", ""});

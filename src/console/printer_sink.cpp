@@ -343,7 +343,9 @@ class CupsSink : public PrinterSink {
       BeginExchange(kAnswerTime);
       const char* default_queue = cupsGetDefault2(http_);
       if (default_queue == nullptr) return Failure();
-      name = default_queue;
+      // LPDEST may name an instance of the queue: the queue prints it.
+      name = std::string(default_queue)
+                 .substr(0, std::string_view(default_queue).find('/'));
     }
     if (!QueueName(name)) {
       Reset();
