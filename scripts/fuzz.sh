@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Fuzzes the case-file reader for a bounded time (FUZZ_SECONDS, default 60)
-# in its own build directory, built with clang, libFuzzer and the address
-# and undefined-behaviour sanitizers. Seeds: the demonstration files in data/.
-# Exits non-zero when the fuzzer finds a crash; when clang or libFuzzer is
+# Fuzzes the case-file reader and the JSON and CSV import for a bounded time
+# in their own build directory, built with clang, libFuzzer and the address
+# and undefined-behaviour sanitizers. FUZZ_SECONDS (default 60) is the whole
+# run, shared equally by the three targets. Seeds: the demonstration files in
+# data/, and their JSON and CSV exports made by the program built here.
+# Exits non-zero when a fuzzer finds a crash; when clang or libFuzzer is
 # missing it says so and exits 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${FUZZ_SECONDS:-60}"
+targets=(case_file_fuzz case_json_fuzz case_csv_fuzz)
+total="${FUZZ_SECONDS:-60}"
+seconds=$((total / ${#targets[@]}))
+[ "$seconds" -ge 1 ] || seconds=1
 
 if ! command -v clang >/dev/null || ! command -v clang++ >/dev/null; then
   echo "fuzz: clang is not installed; fuzzing skipped"
@@ -21,18 +26,32 @@ if ! clang++ -fsanitize=fuzzer "$probe_dir/probe.cpp" -o "$probe_dir/probe" 2>/d
   exit 0
 fi
 
-# Every source is built with coverage for the fuzzer; only the target links it.
+# Every source is built with coverage for the fuzzer; only the targets link it.
 CC=clang CXX=clang++ CXXFLAGS="-fsanitize=fuzzer-no-link" \
   cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DHALVERO_FUZZ=ON -DHALVERO_SANITIZE=ON -DHALVERO_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target case_file_fuzz
+        -DHALVERO_FUZZ=ON -DHALVERO_SANITIZE=ON -DHALVERO_BENCHMARKS=OFF \
+        -DHALVERO_BUILD_TESTS=OFF >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}" halvero
 
-corpus="build-fuzz/case_file_corpus"
-mkdir -p "$corpus"
-cp data/*.ATT "$corpus"/ 2>/dev/null || true
-artifacts="build-fuzz/case_file_artifacts/"
-mkdir -p "$artifacts"
+# Seeds. The demonstration codewords: EXAMPLE has none, SAMPLE's is TuLiP.
+for target in "${targets[@]}"; do mkdir -p "build-fuzz/${target%_fuzz}_corpus"; done
+cp data/*.ATT build-fuzz/case_file_corpus/ 2>/dev/null || true
+for demo in EXAMPLE:"" SAMPLE:TuLiP; do
+  name="${demo%%:*}"
+  for format in json csv; do
+    HALVERO_CODEWORD="${demo#*:}" ./build-fuzz/halvero export "data/$name.ATT" \
+      --format "$format" -o "build-fuzz/case_${format}_corpus/$name.$format" \
+      </dev/null || echo "fuzz: no $format seed from $name.ATT"
+  done
+done
 
-echo "fuzz: case_file_fuzz for ${seconds}s"
-./build-fuzz/case_file_fuzz -max_total_time="$seconds" -max_len=65536 \
-  -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus"
+status=0
+for target in "${targets[@]}"; do
+  artifacts="build-fuzz/${target%_fuzz}_artifacts/"
+  mkdir -p "$artifacts"
+  echo "fuzz: $target for ${seconds}s"
+  ./build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 \
+    -artifact_prefix="$artifacts" -print_final_stats=1 \
+    "build-fuzz/${target%_fuzz}_corpus" || status=1
+done
+exit "$status"

@@ -639,6 +639,11 @@ bool PairMonthly(const std::optional<double>& annual,
     *out = *monthly;
   } else {
     *out = annual ? MonthlyFromAnnual(*annual) : 0;
+    // An Annual near twelve times the range can make a Monthly past it.
+    if (!AmountInRange(*out)) {
+      *why = "outside the program's range (-10^12 to 10^12) once made monthly";
+      return false;
+    }
   }
   return true;
 }

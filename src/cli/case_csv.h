@@ -3,7 +3,12 @@
 // between tables. Cells follow RFC 4180 (a cell with a comma, a quote or a
 // line end is quoted, quotes doubled; lines end in CR LF). Amounts are plain
 // numbers rounded to two decimals with a dot, debits and expenses negative
-// as the case holds them; labels are UTF-8 without trailing blanks.
+// as the case holds them; an amount the cents would not bring back (finer
+// than a cent, a minus zero) is written exactly, with at least three
+// decimals, and read as written. Labels are UTF-8 without trailing blanks, a
+// NUL as U+2400; a label that begins with = + - @ tab or CR (after any
+// quotes) gets a leading ' so that no spreadsheet takes it for a formula,
+// and the reader takes exactly that quote off.
 //
 //   children                     label, annual, monthly      (rows 1-9)
 //   children work: ROW LABEL     label, annual, monthly      (its WORK lines)
@@ -16,8 +21,14 @@
 //   tax tables                   label, lowest rate, lowest limit, middle
 //                                rate, middle limit, highest rate, standard
 //                                deduction (per dependent: lowest limit)
+//   tax tables unused cells      label, lowest rate, middle rate, middle
+//                                limit, highest rate, standard deduction
+//                                (the per-dependent rows' other cells, only
+//                                when one is not 0; FEDERAL's standard
+//                                deduction is the loaded flag)
 //   tax tables loaded            loaded: yes or no (the defaults or a
-//                                file's tables are in)
+//                                file's tables are in), or the number a
+//                                file from elsewhere holds
 #ifndef HALVERO_CLI_CASE_CSV_H_
 #define HALVERO_CLI_CASE_CSV_H_
 
@@ -28,9 +39,9 @@
 
 namespace halvero {
 
-// `recomputed` is a case with its totals rebuilt as RETRIEVE leaves it, and
-// `stored` the same case as read from its file, which alone still says
-// whether its tax tables had been loaded.
+// `stored` is the case as read from its file, whose values are written, and
+// `recomputed` the same case with its totals rebuilt as RETRIEVE leaves it,
+// whose total rows are written.
 std::string CaseToCsv(const CaseFile& stored, const CaseFile& recomputed);
 
 // Reads the CSV that CaseToCsv writes (as a spreadsheet may save it again:

@@ -13,38 +13,14 @@
 
 #include "cli/case_csv.h"
 #include "cli/case_json.h"
+#include "cli/case_round_trip_support.h"
 #include "files/case_file_io.h"
-#include "model/retrieved_case.h"
 #include "model/tax_table_rows.h"
 
 namespace halvero {
 namespace {
 
-enum class Format { kJson, kCsv };
-
-// The case file `bytes` exported as the export command loads it, imported
-// again and written: the new file's bytes, or "" with `err`.
-std::string ExportThenImport(const std::string& bytes, Format format,
-                             std::string* export_text, std::string* err) {
-  CaseFile stored;
-  PutRowLabels(stored);
-  if (ReadCaseFile(bytes, "", stored) != ReadResult::kAccepted) {
-    *err = "the case file reader refused it";
-    return "";
-  }
-  CaseFile recomputed = stored;
-  RebuildRetrievedCase(recomputed);
-  CaseFile back;
-  PutRowLabels(back);
-  if (format == Format::kCsv) {
-    *export_text = CaseToCsv(stored, recomputed);
-    if (!CsvToCase(*export_text, &back, err)) return "";
-  } else {
-    *export_text = CaseToJson(stored, recomputed).dump(2);
-    if (!JsonTextToCase(*export_text, &back, err)) return "";
-  }
-  return WriteCaseFile("", back);
-}
+using Format = CaseFormat;
 
 CaseFile WithWorkLines(int count) {
   CaseFile c;

@@ -196,19 +196,38 @@ std::string Console::WaitKey() {
   }
 }
 
+std::deque<std::string>::iterator Console::ArmedHotKeyQueued() {
+  return std::find_if(keys_.begin(), keys_.end(), [this](const auto& key) {
+    if (!IsExtended(key)) return false;
+    for (HotKey hk : {HotKey::kF1, HotKey::kF3, HotKey::kF9}) {
+      if (KeyNumber(key) == HotKeyScan(hk) && Slot(hk).armed) return true;
+    }
+    return false;
+  });
+}
+
 void Console::ServiceHotKeys() {
   PumpOne(0);
-  for (auto it = keys_.begin(); it != keys_.end(); ++it) {
-    if (!IsExtended(*it)) continue;
-    for (HotKey hk : {HotKey::kF1, HotKey::kF3, HotKey::kF9}) {
-      if (KeyNumber(*it) == HotKeyScan(hk) && Slot(hk).armed) {
-        const std::string key = *it;
-        keys_.erase(it);
-        RunIfHotKey(key);
-        return;
-      }
+  const auto it = ArmedHotKeyQueued();
+  if (it == keys_.end()) return;
+  const std::string key = *it;
+  keys_.erase(it);
+  RunIfHotKey(key);
+}
+
+bool Console::HotKeyOrEndWaiting() {
+  // All that was typed, so that a hot key behind other keys counts too.
+  constexpr int kMostEvents = 64;
+  for (int i = 0; i < kMostEvents; ++i) {
+    const std::size_t queued = keys_.size() + mouse_events_.size();
+    try {
+      PumpOne(0);
+    } catch (const EndSignal&) {
+      return true;  // noted again when ServiceHotKeys polls
     }
+    if (keys_.size() + mouse_events_.size() == queued) break;
   }
+  return ArmedHotKeyQueued() != keys_.end();
 }
 
 void Console::SetHotKey(HotKey key, std::function<void()> handler) {

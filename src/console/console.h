@@ -66,6 +66,10 @@ class Console {
   // Runs the handler of an armed hot key pressed since the last look at the
   // keyboard; long operations call it between their steps.
   void ServiceHotKeys();
+  // Whether ServiceHotKeys has something to act on: an armed hot key
+  // pressed, or a signal (or the terminal gone) that ends the program. Acts
+  // on nothing and throws nothing, so that a wait inside a library can ask.
+  bool HotKeyOrEndWaiting();
 
   void Beep();
   void Pause(int milliseconds);
@@ -101,6 +105,7 @@ class Console {
   // and clicks keep the order they were made in.
   void PumpOne(int timeout_ms);
   bool RunIfHotKey(const std::string& key);
+  std::deque<std::string>::iterator ArmedHotKeyQueued();
   void PutChar(unsigned char ch);
   void NewLine();
   void ClampPointer(int& x, int& y) const;

@@ -162,6 +162,21 @@ TEST_F(ConsoleTest, ServiceHotKeysFindsAnArmedKeyBehindOthers) {
   EXPECT_EQ(con_.ReadKey(), "x");
 }
 
+// A wait inside a library asks whether to let go; only ServiceHotKeys acts.
+TEST_F(ConsoleTest, HotKeyOrEndWaitingSeesAnArmedKeyBehindOthersActingOnNone) {
+  int f9 = 0;
+  con_.SetHotKey(HotKey::kF9, [&] { ++f9; });
+  con_.ArmHotKey(HotKey::kF9);
+  term_.Key("x").Click(3, 3).Key(kScanF1).Key(kScanF9);
+  EXPECT_TRUE(con_.HotKeyOrEndWaiting());  // F1 is not armed; F9 is
+  EXPECT_EQ(f9, 0);
+  con_.ServiceHotKeys();
+  EXPECT_EQ(f9, 1);
+  EXPECT_FALSE(con_.HotKeyOrEndWaiting());
+  EXPECT_EQ(con_.ReadKey(), "x");
+  EXPECT_EQ(KeyNumber(con_.ReadKey()), kScanF1);
+}
+
 TEST_F(ConsoleTest, WaitKeySkipsMouseReports) {
   term_.Click(3, 3).Key("q");
   EXPECT_EQ(con_.WaitKey(), "q");

@@ -5,6 +5,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/printer_sink.h"
 #include "console/run_tool_test_support.h"
@@ -263,6 +266,24 @@ TEST_F(CupsPrinterTest, RejectingQueueIsOffLineUntilAcceptedThenPrintsOnce) {
   EXPECT_EQ(JobFiles(), before + 1);
 }
 
+// "cups" prints on the queue LPDEST names (an instance of it too), else on
+// the server's default.
+TEST_F(CupsPrinterTest, DefaultQueueIsTheUsersOrElseTheServers) {
+  const ToolRun set_default = RunTool({"lpadmin", "-h", server_, "-d", kQueue});
+  ASSERT_EQ(set_default.status, 0) << set_default.output;
+  ::unsetenv("PRINTER");  // read when LPDEST is not set
+  for (const char* lpdest : {"HALVERO_TEST/draft", ""}) {
+    SCOPED_TRACE(lpdest);
+    if (*lpdest != '\0') ::setenv("LPDEST", lpdest, 1);
+    std::unique_ptr<PrinterSink> sink =
+        MakePrinterSink("cups", {"HALVERO test", "default\r\n", ""});
+    const PrinterStatus s = PrintWithoutRetry(*sink);
+    ::unsetenv("LPDEST");
+    ASSERT_TRUE(s.ok()) << s.message;
+    EXPECT_EQ(CapturedJob(JobNumber(*sink)), "default\r\n");
+  }
+}
+
 TEST_F(CupsPrinterTest, MissingQueueAndSilentServerAreOffLine) {
   std::unique_ptr<PrinterSink> sink =
       MakePrinterSink("cups:NO_SUCH_QUEUE", {"HALVERO test", "x\r\n", ""});
@@ -274,6 +295,115 @@ TEST_F(CupsPrinterTest, MissingQueueAndSilentServerAreOffLine) {
   sink = MakePrinterSink(std::string("cups:") + kQueue, {"t", "x\r\n", ""});
   s = PrintWithoutRetry(*sink);
   EXPECT_TRUE(PrinterOffLine(s.code)) << s.code << " " << s.message;
+}
+
+// A server that takes every connection and reads all that comes, but never
+// says a word: a CUPS server that hangs.
+class SilentServer {
+ public:
+  SilentServer() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(listener_, 16);
+    socklen_t len = sizeof a;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+    address_ = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~SilentServer() {
+    stop_ = true;
+    thread_.join();
+  }
+  const std::string& address() const { return address_; }
+  int connections() const { return connections_; }
+
+ private:
+  void Serve() {
+    std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+    char buf[65536];
+    while (!stop_) {
+      ::poll(fds.data(), fds.size(), 20);
+      for (std::size_t i = 1; i < fds.size(); ++i) {
+        if (fds[i].revents != 0 && ::read(fds[i].fd, buf, sizeof buf) <= 0) {
+          ::close(fds[i].fd);
+          fds[i].fd = -1;  // poll() passes over it from now on
+        }
+      }
+      if ((fds[0].revents & POLLIN) != 0) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) {
+          fds.push_back({fd, POLLIN, 0});
+          ++connections_;
+        }
+      }
+    }
+    for (const pollfd& p : fds) {
+      if (p.fd >= 0) ::close(p.fd);
+    }
+  }
+
+  int listener_ = -1;
+  std::string address_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+};
+
+class CupsSilentServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The default queue must be asked of the server, not found in the
+    // environment.
+    ::unsetenv("LPDEST");
+    ::unsetenv("PRINTER");
+    UseServer(server_.address());
+  }
+  void TearDown() override {
+    ::unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+  }
+  SilentServer server_;
+};
+
+// The step that waits comes back, and the report counts as not answered:
+// the error screen's "printer off line", where a key tries again.
+TEST_F(CupsSilentServerTest, ServerThatNeverAnswersIsAPrinterOffLine) {
+  for (const char* destination : {"cups:HALVERO_TEST", "cups"}) {
+    SCOPED_TRACE(destination);
+    std::unique_ptr<PrinterSink> sink =
+        MakePrinterSink(destination, {"HALVERO test", "x\r\n", ""});
+    const PrinterStatus s = PrintWithoutRetry(*sink);
+    EXPECT_EQ(s.code, kPrinterTimeout) << s.message;
+    EXPECT_TRUE(PrinterOffLine(s.code));
+    EXPECT_NE(s.message.find("timed out"), std::string::npos) << s.message;
+  }
+  EXPECT_GE(server_.connections(), 2);
+}
+
+// A hot key or a signal wanting the program cuts the wait short: the step
+// returns without a failure and is done again by the next one.
+TEST_F(CupsSilentServerTest, InterruptEndsTheWaitWithoutFailure) {
+  std::unique_ptr<PrinterSink> sink =
+      MakePrinterSink("cups:HALVERO_TEST", {"HALVERO test", "x\r\n", ""});
+  int asked = 0;
+  sink->SetInterrupt([&asked] {
+    ++asked;
+    return true;
+  });
+  for (int step = 0; step < 2; ++step) {  // the connection, then the wait
+    const PrinterStatus s = sink->Step();
+    EXPECT_TRUE(s.ok()) << s.code << " " << s.message;
+  }
+  EXPECT_GE(asked, 1);
+  EXPECT_FALSE(sink->Done());
+  EXPECT_EQ(server_.connections(), 1);
+  // Asked nothing, the next try waits out its time.
+  sink->SetInterrupt(nullptr);
+  EXPECT_EQ(PrintWithoutRetry(*sink).code, kPrinterTimeout);
+  EXPECT_EQ(server_.connections(), 2);
 }
 
 }  // namespace

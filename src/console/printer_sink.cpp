@@ -205,9 +205,13 @@ class DeviceSink : public PrinterSink {
 };
 
 // ---------------------------------------------------------------------------
-// One job on a CUPS queue with the printer text as text/plain. A failure
-// before the job is finished cancels it and the next step starts a new one,
-// so the queue never prints the report twice or in part.
+// One job on a CUPS queue with the printer text as text/plain, over a
+// connection of its own to the configured server (CUPS_SERVER,
+// client.conf). No wait for the server lasts long: libcups asks between
+// short slices whether to go on, a server silent for kAnswerTime is a
+// printer that does not answer, and the caller's interrupt cuts a wait
+// short. A failure before the job is finished cancels it and the next step
+// starts a new one, so the queue never prints the report twice or in part.
 class CupsSink : public PrinterSink {
  public:
   CupsSink(std::string queue, PrintJob job)
@@ -216,59 +220,68 @@ class CupsSink : public PrinterSink {
 
   PrinterStatus Step() override {
     switch (step_) {
-      case kConnect: {
-        dest_ = cupsGetNamedDest(CUPS_HTTP_DEFAULT,
-                                 queue_.empty() ? nullptr : queue_.c_str(),
-                                 nullptr);
-        if (dest_ == nullptr) return Failure();
-        const char* state =
-            cupsGetOption("printer-state", dest_->num_options, dest_->options);
-        if (state != nullptr && std::strcmp(state, "5") == 0) {
-          Reset();
-          return {kPrinterFault, Name() + ": the queue is stopped"};
+      case kConnect:
+        if (!Connect()) {
+          return {kPrinterTimeout,
+                  Name() + ": no connection to the CUPS server"};
         }
-        // The configured server (CUPS_SERVER, client.conf) serves the
-        // queue; the address the queue gives for itself may not.
-        info_ = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest_);
-        if (info_ == nullptr) return Failure();
+        break;
+      case kFindQueue:
+        if (PrinterStatus s = FindQueue(); !s.ok() || step_ == kConnect) {
+          return s;
+        }
+        break;
+      case kCreateJob: {
+        ipp_t* request = NewRequest(IPP_OP_CREATE_JOB);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name",
+                     nullptr, job_.title.c_str());
+        ipp_t* response = Exchange(request);
+        if (response == nullptr) return Failure();
+        job_id_ = ippGetInteger(
+            ippFindAttribute(response, "job-id", IPP_TAG_INTEGER), 0);
+        ippDelete(response);
+        if (job_id_ <= 0) {
+          Reset();
+          return {kPrinterOtherFailure, Name() + ": no job number given"};
+        }
         break;
       }
-      case kCreateJob:
-        if (cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest_, info_, &job_id_,
-                              job_.title.c_str(), 0,
-                              nullptr) != IPP_STATUS_OK) {
-          return Failure();
-        }
+      case kStartDocument: {
+        ipp_t* request = NewRequest(IPP_OP_SEND_DOCUMENT);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE,
+                     "document-format", nullptr, CUPS_FORMAT_TEXT);
+        ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+        BeginExchange(kAnswerTime);
+        const http_status_t status = cupsSendRequest(
+            http_, request, resource_.c_str(), CUPS_LENGTH_VARIABLE);
+        ippDelete(request);
+        if (status != HTTP_STATUS_CONTINUE) return Failure();
         break;
-      case kStartDocument:
-        if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest_, info_, job_id_,
-                                  job_.title.c_str(), CUPS_FORMAT_TEXT, 0,
-                                  nullptr, 1) != HTTP_STATUS_CONTINUE) {
-          return Failure();
-        }
-        break;
+      }
       case kWrite: {
         const std::size_t chunk =
             std::min<std::size_t>(kChunk, job_.bytes.size() - sent_);
-        if (chunk > 0 &&
-            cupsWriteRequestData(CUPS_HTTP_DEFAULT, job_.bytes.data() + sent_,
-                                 chunk) != HTTP_STATUS_CONTINUE) {
+        BeginExchange(kAnswerTime);
+        if (chunk > 0 && cupsWriteRequestData(http_, job_.bytes.data() + sent_,
+                                              chunk) != HTTP_STATUS_CONTINUE) {
           return Failure();
         }
         sent_ += chunk;
         if (sent_ < job_.bytes.size()) return {};
         break;
       }
-      case kFinish:
-        if (cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest_, info_) !=
-            IPP_STATUS_OK) {
-          return Failure();
-        }
+      case kFinish: {
+        BeginExchange(kAnswerTime);
+        ipp_t* response = cupsGetResponse(http_, resource_.c_str());
+        const bool ok = Succeeded(response);
+        ippDelete(response);
+        if (!ok) return Failure();
         finished_job_ = job_id_;
         job_id_ = 0;
-        Reset();
+        Close();
         step_ = kDone;
         return {};
+      }
       default:
         return {};
     }
@@ -287,59 +300,214 @@ class CupsSink : public PrinterSink {
   }
 
  private:
-  enum { kConnect, kCreateJob, kStartDocument, kWrite, kFinish, kDone };
+  using Clock = std::chrono::steady_clock;
+  enum {
+    kConnect,
+    kFindQueue,
+    kCreateJob,
+    kStartDocument,
+    kWrite,
+    kFinish,
+    kDone
+  };
   static constexpr std::size_t kChunk = 16384;
+  // A connection is made within this or not at all.
+  static constexpr int kConnectMs = 1000;
+  // libcups waits this long at a time before asking KeepWaiting.
+  static constexpr double kWaitSlice = 0.1;
+  // A server silent this long is a printer that does not answer.
+  static constexpr std::chrono::seconds kAnswerTime{5};
+  // Taking back a job is worth a short wait only: the user has moved on.
+  static constexpr std::chrono::seconds kCancelTime{1};
 
   std::string Name() const {
     return queue_.empty() ? std::string("the default CUPS queue")
                           : "CUPS queue " + queue_;
   }
+
+  bool Connect() {
+    // The server first: it also sets the port that ippPort() gives.
+    const std::string server = cupsServer();
+    const int port = ippPort();
+    http_ = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC,
+                         cupsEncryption(), 1, kConnectMs, nullptr);
+    if (http_ == nullptr) return false;
+    httpSetTimeout(http_, kWaitSlice, &CupsSink::KeepWaiting, this);
+    return true;
+  }
+
+  // The queue named, or the user's default one, exists and is not stopped.
+  PrinterStatus FindQueue() {
+    std::string name = queue_;
+    if (name.empty()) {
+      BeginExchange(kAnswerTime);
+      const char* default_queue = cupsGetDefault2(http_);
+      if (default_queue == nullptr) return Failure();
+      // LPDEST may name an instance of the queue: the queue prints it.
+      name = std::string(default_queue)
+                 .substr(0, std::string_view(default_queue).find('/'));
+    }
+    if (!QueueName(name)) {
+      Reset();
+      return {kPrinterOtherFailure, Name() + ": not a queue name"};
+    }
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr,
+                     "localhost", ippPort(), "/printers/%s", name.c_str());
+    uri_ = uri;
+    resource_ = "/printers/" + name;
+
+    ipp_t* request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD,
+                 "requested-attributes", nullptr, "printer-state");
+    ipp_t* response = Exchange(request);
+    if (response == nullptr) return Failure();
+    const int state = ippGetInteger(
+        ippFindAttribute(response, "printer-state", IPP_TAG_ENUM), 0);
+    ippDelete(response);
+    if (state == IPP_PSTATE_STOPPED) {
+      Reset();
+      return {kPrinterFault, Name() + ": the queue is stopped"};
+    }
+    return {};
+  }
+
+  // A name CUPS would give a queue, which keeps to its place in the URI.
+  static bool QueueName(std::string_view name) {
+    if (name.empty() || name.size() > 127) return false;
+    for (const char c : name) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u <= ' ' || u == 127 ||
+          std::string_view("/\\?'\"#").find(c) != std::string_view::npos) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // A request to the queue found, on behalf of the user, for the job begun
+  // if there is one.
+  ipp_t* NewRequest(ipp_op_t op) const {
+    ipp_t* request = ippNewRequest(op);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri",
+                 nullptr, uri_.c_str());
+    if (job_id_ > 0) {
+      ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id",
+                    job_id_);
+    }
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME,
+                 "requesting-user-name", nullptr, cupsUser());
+    return request;
+  }
+
+  // Sends `request` and reads the answer; null unless the server said yes.
+  ipp_t* Exchange(ipp_t* request,
+                  std::chrono::seconds answer_time = kAnswerTime) {
+    BeginExchange(answer_time);
+    ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());
+    if (Succeeded(response)) return response;
+    ippDelete(response);
+    return nullptr;
+  }
+  static bool Succeeded(const ipp_t* response) {
+    return response != nullptr &&
+           cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+  }
+
+  void BeginExchange(std::chrono::seconds answer_time) {
+    deadline_ = Clock::now() + answer_time;
+    no_answer_ = false;
+    interrupted_ = false;
+  }
+
+  // libcups asks after every slice of a wait: 1 goes on waiting.
+  static int KeepWaiting(http_t*, void* data) {
+    auto* sink = static_cast<CupsSink*>(data);
+    if (Clock::now() >= sink->deadline_) {
+      sink->no_answer_ = true;
+      return 0;
+    }
+    bool wanted = true;  // an interrupt that throws still stops the wait
+    try {
+      wanted = !sink->cancelling_ && sink->InterruptWanted();
+    } catch (...) {
+    }
+    if (wanted) sink->interrupted_ = true;
+    return wanted ? 0 : 1;
+  }
+
   // The failure of the last CUPS call; everything begun is taken back and
-  // the next step starts over with a new connection and a new job.
+  // the next step starts over with a new connection and a new job. A wait
+  // cut short by the interrupt is no failure: the step is done again.
   PrinterStatus Failure() {
-    const ipp_status_t status = cupsLastError();
     PrinterStatus s{kPrinterOtherFailure,
                     Name() + ": " + cupsLastErrorString()};
-    switch (status) {
-      case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-      case IPP_STATUS_ERROR_TIMEOUT:
-      case IPP_STATUS_ERROR_BUSY:
-        s.code = kPrinterTimeout;
-        break;
-      case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
-      case IPP_STATUS_ERROR_NOT_FOUND:
-      case IPP_STATUS_ERROR_DEVICE:
-      case IPP_STATUS_ERROR_TEMPORARY:
-      case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
-        s.code = kPrinterFault;
-        break;
-      default:
-        break;
+    const int lost = http_ != nullptr ? httpError(http_) : 0;
+    if (interrupted_) {
+      s = {};
+    } else if (no_answer_) {
+      s = {kPrinterTimeout, Name() + ": " + SystemWords(ETIMEDOUT)};
+    } else if (lost != 0 && cupsLastError() == IPP_STATUS_ERROR_INTERNAL) {
+      // The connection broke down: as good as a printer off line.
+      s = {kPrinterTimeout, Name() + ": " + SystemWords(lost)};
+    } else {
+      switch (cupsLastError()) {
+        case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        case IPP_STATUS_ERROR_TIMEOUT:
+        case IPP_STATUS_ERROR_BUSY:
+          s.code = kPrinterTimeout;
+          break;
+        case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        case IPP_STATUS_ERROR_NOT_FOUND:
+        case IPP_STATUS_ERROR_DEVICE:
+        case IPP_STATUS_ERROR_TEMPORARY:
+        case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
+          s.code = kPrinterFault;
+          break;
+        default:
+          break;
+      }
     }
     Reset();
     return s;
   }
+
   void Reset() {
-    if (job_id_ > 0 && dest_ != nullptr) {
-      cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest_, job_id_);
-    }
+    if (job_id_ > 0) CancelJob();
     job_id_ = 0;
     sent_ = 0;
-    if (info_ != nullptr) cupsFreeDestInfo(info_);
-    if (dest_ != nullptr) cupsFreeDests(1, dest_);
-    info_ = nullptr;
-    dest_ = nullptr;
+    Close();
     if (step_ != kDone) step_ = kConnect;
+  }
+  // On a connection of its own: the one in use may be in the middle of a
+  // request. A server that has just not answered is not asked again.
+  void CancelJob() {
+    if (no_answer_) return;
+    Close();
+    if (!Connect()) return;
+    // Seen through even when a hot key is waiting: a job left behind
+    // would print when the step is done again.
+    cancelling_ = true;
+    ippDelete(Exchange(NewRequest(IPP_OP_CANCEL_JOB), kCancelTime));
+    cancelling_ = false;
+  }
+  void Close() {
+    if (http_ != nullptr) httpClose(http_);
+    http_ = nullptr;
   }
 
   std::string queue_;
   PrintJob job_;
-  cups_dest_t* dest_ = nullptr;
-  cups_dinfo_t* info_ = nullptr;
+  http_t* http_ = nullptr;
+  std::string uri_, resource_;
   int job_id_ = 0;
   int finished_job_ = 0;
   std::size_t sent_ = 0;
   int step_ = kConnect;
+  Clock::time_point deadline_;
+  bool no_answer_ = false;
+  bool interrupted_ = false;
+  bool cancelling_ = false;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #ifndef HALVERO_CONSOLE_PRINTER_SINK_H_
 #define HALVERO_CONSOLE_PRINTER_SINK_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,20 @@ class PrinterSink {
   virtual void Abandon() = 0;
   // Where the report went (or goes), in words for the status line.
   virtual std::string Where() const = 0;
+
+  // Asked again and again while a step waits for the printer: true cuts the
+  // wait short, and the step returns without a failure, to be done again
+  // once the caller has seen to what wanted the program (a hot key, a
+  // signal). It must not throw.
+  void SetInterrupt(std::function<bool()> wanted) {
+    interrupt_ = std::move(wanted);
+  }
+
+ protected:
+  bool InterruptWanted() const { return interrupt_ && interrupt_(); }
+
+ private:
+  std::function<bool()> interrupt_;
 };
 
 // "" (a text file and a PDF at job.file_base), "cups" (the default

@@ -42,8 +42,13 @@ void ShowPrintMenu(Shared& s) {
 
 void SendReport(Shared& s, const PrintJob& job) {
   std::unique_ptr<PrinterSink> sink = MakePrinterSink(s.printer, job);
+  // A printer that keeps the program waiting lets go of it for a hot key or
+  // a signal; the step is done again afterwards.
+  sink->SetInterrupt(
+      [&console = s.console] { return console.HotKeyOrEndWaiting(); });
   while (!sink->Done()) {
-    // F3 and F9 pressed while printing act between two steps.
+    // F3 and F9 pressed while printing act between two steps; so does a
+    // signal that ends the program.
     s.console.ServiceHotKeys();
     const PrinterStatus status = sink->Step();
     if (status.ok()) continue;
