@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/colours.h"
+#include "console/cp437.h"
 #include "console/keys.h"
 #include "console/screen_kit.h"
 #include "files/save_retrieve.h"
@@ -279,7 +280,8 @@ class SettlementRun {
     for (int k = 0; k < kSettlementColumns; ++k) {
       std::string name;
       if (k < static_cast<int>(columns.size())) {
-        name = columns[static_cast<std::size_t>(k)].name;
+        // A file name is UTF-8; the screen's cells are code page 437.
+        name = Utf8ToCp437(columns[static_cast<std::size_t>(k)].name);
       } else if (k == static_cast<int>(columns.size())) {
         name = kAddOne;
       }

@@ -119,6 +119,16 @@ TEST_F(SettlementScreenTest, SampleInMemory) {
   EXPECT_EQ(ColourCells(scr, 25, 39, 21), Painted(kBlack, kCyan, 21));
 }
 
+// A case file named in letters beyond ASCII shows them, as the printed page
+// does, not its UTF-8 bytes one cell each.
+TEST_F(SettlementScreenTest, NameBeyondAsciiShowsItsLetters) {
+  s_.case_path = (dir_ / "M\u00dcLLER.ATT").string();
+  EXPECT_FALSE(Show());
+  // Right-aligned in its 13 cells: seven blanks, six letters.
+  EXPECT_EQ(Row(1).substr(0, 30 + 7 + 7),
+            Fit(" WHO PAYS WHOM", 30) + "       M\u00dcLLER");
+}
+
 // F3 saves and exits as on a DATA screen; its box left with Esc comes back
 // to the screen as it was.
 TEST_F(SettlementScreenTest, F3SavesAndExits) {
