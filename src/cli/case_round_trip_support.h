@@ -3,25 +3,21 @@
 #ifndef HALVERO_CLI_CASE_ROUND_TRIP_SUPPORT_H_
 #define HALVERO_CLI_CASE_ROUND_TRIP_SUPPORT_H_
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "cli/case_csv.h"
-#include "cli/case_json.h"
+#include "cli/case_formats.h"
 #include "files/case_file_io.h"
 #include "model/retrieved_case.h"
 
 namespace halvero {
 
-enum class CaseFormat { kJson, kCsv };
-
 // The export of `stored`, a case as read from its file.
 inline std::string ExportCase(const CaseFile& stored, CaseFormat format) {
   CaseFile recomputed = stored;
   RebuildRetrievedCase(recomputed);
-  return format == CaseFormat::kCsv
-             ? CaseToCsv(stored, recomputed)
-             : CaseToJson(stored, recomputed).dump(2) + "\n";
+  return CaseExportText(stored, recomputed, format);
 }
 
 // The case file the import of `text` writes, or "" with `err`.
@@ -29,9 +25,7 @@ inline std::string ImportCase(std::string_view text, CaseFormat format,
                               std::string* err) {
   CaseFile c;
   PutRowLabels(c);
-  const bool ok = format == CaseFormat::kCsv ? CsvToCase(text, &c, err)
-                                             : JsonTextToCase(text, &c, err);
-  return ok ? WriteCaseFile("", c) : "";
+  return CaseFromExportText(text, format, &c, err) ? WriteCaseFile("", c) : "";
 }
 
 // The case file `bytes` exported in `format` and imported again: the new
@@ -46,6 +40,21 @@ inline std::string ExportThenImport(const std::string& bytes, CaseFormat format,
   }
   *text = ExportCase(stored, format);
   return ImportCase(*text, format, err);
+}
+
+// One fuzzer input in `format`: taken or refused with a reason, never a
+// crash; a case taken comes back as the same file through either export.
+inline void FuzzImport(std::string_view text, CaseFormat format) {
+  std::string err;
+  const std::string bytes = ImportCase(text, format, &err);
+  if (bytes.empty()) {
+    if (err.empty()) std::abort();
+    return;
+  }
+  for (CaseFormat back : {CaseFormat::kJson, CaseFormat::kCsv}) {
+    std::string exported;
+    if (ExportThenImport(bytes, back, &exported, &err) != bytes) std::abort();
+  }
 }
 
 }  // namespace halvero

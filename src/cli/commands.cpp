@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "cli/case_csv.h"
+#include "cli/case_formats.h"
 #include "cli/case_json.h"
 #include "cli/codeword.h"
 #include "cli/estimate_command.h"
@@ -208,10 +208,10 @@ int RunExport(const ExportOptions& options, CommandIo& io) {
   const ExitStatus loaded = LoadForCommand(
       io, options.case_path, options.codeword_file, &stored, &recomputed);
   if (!loaded.ok()) return Fail(io, loaded);
-  const std::string text = format == "csv"
-                               ? CaseToCsv(stored, recomputed)
-                               : CaseToJson(stored, recomputed).dump(2) + "\n";
-  return Deliver(io, options.output, text);
+  return Deliver(
+      io, options.output,
+      CaseExportText(stored, recomputed,
+                     format == "csv" ? CaseFormat::kCsv : CaseFormat::kJson));
 }
 
 int RunReport(const ReportOptions& options, CommandIo& io) {
@@ -306,9 +306,9 @@ int RunImport(const ImportOptions& options, CommandIo& io) {
   CaseFile c;
   PutRowLabels(c);
   std::string err;
-  if (Extension(input) == ".csv") {
-    if (!CsvToCase(text, &c, &err)) return Fail(io, input + ": " + err);
-  } else if (!JsonTextToCase(text, &c, &err)) {
+  const CaseFormat format =
+      Extension(input) == ".csv" ? CaseFormat::kCsv : CaseFormat::kJson;
+  if (!CaseFromExportText(text, format, &c, &err)) {
     return Fail(io, input + ": " + err);
   }
   if (!options.force && PathExists(options.output)) {
