@@ -18,6 +18,7 @@
 #include "files/case_file_io.h"
 #include "files/demo_cases.h"
 #include "files/encrypted_case.h"
+#include "model/case_additions.h"
 #include "model/retrieved_case.h"
 #include "reports/report_files.h"
 
@@ -312,17 +313,19 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
       io, options.printer.empty() ? options.output : options.printer,
       {options.case_path});
   if (!over.ok()) return Fail(io, over);
-  CaseFile stored, recomputed;
+  CommandCase opened;
   const ExitStatus loaded =
-      LoadForCommand(io, options.case_path, options.codeword_file, &stored,
-                     &recomputed, options.passphrase_file);
+      OpenForCommand(io, options.case_path, options.codeword_file,
+                     options.passphrase_file, &opened);
   if (!loaded.ok()) return Fail(io, loaded);
+  const CaseFile& recomputed = opened.recomputed;
   const TaxPacks packs =
       options.detailed ? LoadPacksForCommand(io) : TaxPacks{};
-  const PrintJob job = MakeReportJob(
+  PrintJob job = MakeReportJob(
       recomputed, PackForCase(packs, recomputed),
       options.detailed ? ReportKind::kDetailed : ReportKind::kSummary,
       options.case_path);
+  job.parties = PartiesText(opened.additions.additions.names);
   if (!options.printer.empty()) {
     std::string where;
     const PrinterStatus status = DeliverReport(options.printer, job, &where);

@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "cli/estimate_command.h"
 #include "console/file_service.h"
 #include "console/visible_text.h"
 #include "files/case_file_io.h"
 #include "files/encrypted_case.h"
+#include "model/carried_taxes.h"
 
 namespace halvero {
 namespace {
@@ -97,8 +99,15 @@ int RunDetails(const DetailsOptions& options, CommandIo& io) {
   }
   if (!options.sets.empty() && a != read.additions) {
     FileStatus written;
-    if (ApplyChildrenClaimed(a, stored)) {
-      // Deduction line 3 follows the children's claims: the case is saved
+    bool case_changed = ApplyChildrenClaimed(a, stored);
+    if (a.taxes != ByParty<TaxRowSources>{}) {
+      // Carried taxes that follow the estimate follow these facts too.
+      case_changed |= FollowCarriedTaxes(stored, a, LoadPacksForCommand(io),
+                                         LoadStatePacksForCommand(io));
+    }
+    if (case_changed) {
+      // Deduction line 3 follows the children's claims, and carried taxes
+      // the estimate: the case is saved
       // with its additions, as SAVE would, encrypted again if it was.
       std::string case_bytes = WriteCaseFile(opened.codeword, stored);
       if (opened.passphrase) {

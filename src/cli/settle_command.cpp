@@ -208,6 +208,46 @@ std::string SettlementToCsv(std::span<const SettlementColumn> columns) {
   }
   amount("children", &Settlement::children);
   amount("balancing_alimony", &Settlement::balancing_alimony);
+  // The guideline beside it, empty cells for a case without one.
+  auto guideline_row = [&](const char* name, auto cell) {
+    csv += name;
+    for (const SettlementColumn& column : columns) {
+      csv += ",";
+      if (column.guideline) csv += cell(*column.guideline);
+    }
+    csv += kLineEnd;
+  };
+  const auto payer = [](int who) -> std::string {
+    return who == kHis ? "HIS" : who == kHers ? "HERS" : "";
+  };
+  guideline_row("guideline_state", [](const SupportResult& g) {
+    return CsvCell(FormulaGuarded(VisibleText(g.state)));
+  });
+  const struct {
+    const char* payer;
+    const char* monthly;
+    const SupportAward& (*award)(const SupportResult&);
+  } awards[] = {
+      {"guideline_maintenance_payer", "guideline_maintenance_monthly",
+       [](const SupportResult& g) -> const SupportAward& {
+         return g.maintenance;
+       }},
+      {"guideline_child_support_payer", "guideline_child_support_monthly",
+       [](const SupportResult& g) -> const SupportAward& {
+         return g.child_support;
+       }},
+  };
+  for (const auto& a : awards) {
+    guideline_row(a.payer, [&](const SupportResult& g) {
+      return payer(a.award(g).payer);
+    });
+    guideline_row(a.monthly, [&](const SupportResult& g) {
+      const SupportAward& award = a.award(g);
+      return award.guideline
+                 ? CsvAmount(static_cast<double>(award.monthly) / 100)
+                 : std::string();
+    });
+  }
   return csv;
 }
 

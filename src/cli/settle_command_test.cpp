@@ -179,6 +179,9 @@ TEST_F(SettleCommandTest, CsvHasARowPerFigure) {
             std::string::npos);
   EXPECT_NE(csv.find("\r\nhers_balance,944.22\r\n"), std::string::npos);
   EXPECT_NE(csv.find("\r\nbalancing_alimony,555.52\r\n"), std::string::npos);
+  // No state in its details: the guideline's rows are there, empty.
+  EXPECT_NE(csv.find("\r\nguideline_state,\r\n"), std::string::npos);
+  EXPECT_TRUE(csv.ends_with("\r\nguideline_child_support_monthly,\r\n"));
 }
 
 // Case names are outside text: in CSV never a formula nor a control code,

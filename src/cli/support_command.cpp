@@ -5,6 +5,7 @@
 
 #include "cli/estimate_command.h"
 #include "console/file_service.h"
+#include "model/case_additions.h"
 #include "model/support_case.h"
 #include "reports/report_files.h"
 #include "reports/support_text.h"
@@ -237,8 +238,9 @@ int RunSupport(const SupportOptions& options, CommandIo& io) {
   }
   const std::vector<std::string> lines =
       SupportLines(result, CaseName(options.case_path), as_of, additions.names);
-  return DeliverPrinterText(io, options.output,
-                            MakeSupportJob(lines, options.case_path));
+  PrintJob job = MakeSupportJob(lines, options.case_path);
+  job.parties = PartiesText(additions.names);
+  return DeliverPrinterText(io, options.output, job);
 }
 
 }  // namespace halvero

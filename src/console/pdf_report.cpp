@@ -24,6 +24,9 @@ constexpr double kDescent = 0.25 * kFontSize;
 constexpr double kFooterSize = 7;
 constexpr double kFooterBaseline = 0.45 * kMargin;
 constexpr std::size_t kFooterNameLength = 40;
+// The parties' line, above the footer and still below the 66 lines.
+constexpr double kPartiesBaseline = kFooterBaseline + 1.3 * kFooterSize;
+constexpr std::size_t kPartiesLength = 120;
 
 struct HpdfError {
   HPDF_STATUS code = HPDF_OK;
@@ -92,19 +95,21 @@ std::string PrintedDate(std::time_t t) {
 
 // Case name at the left, the date in the middle, "page N of M" at the right.
 void DrawFooter(HPDF_Page page, const ReportFont& font, const std::string& name,
-                const std::string& date, int number, int count) {
+                const std::string& parties, const std::string& date, int number,
+                int count) {
   const double advance =
       HPDF_Font_GetUnicodeWidth(font.font, 'M') / 1000.0 * kFooterSize;
-  auto put = [&](const std::string& cp437, double x) {
+  auto put = [&](const std::string& cp437, double x,
+                 double baseline = kFooterBaseline) {
     const std::string text = font.Text(cp437);
-    if (!text.empty())
-      HPDF_Page_TextOut(page, x, kFooterBaseline, text.c_str());
+    if (!text.empty()) HPDF_Page_TextOut(page, x, baseline, text.c_str());
   };
   const std::string pages =
       "page " + std::to_string(number) + " of " + std::to_string(count);
   HPDF_Page_BeginText(page);
   HPDF_Page_SetFontAndSize(page, font.font, kFooterSize);
   put(name, kMargin);
+  put(parties, kMargin, kPartiesBaseline);
   put(date, (kPageWidth - static_cast<double>(date.size()) * advance) / 2);
   put(pages,
       kPageWidth - kMargin - static_cast<double>(pages.size()) * advance);
@@ -184,6 +189,8 @@ bool PdfFromPrinterText(std::string_view printer_bytes, const PdfInfo& info,
   // File names are UTF-8; through code page 437 the font has every glyph.
   std::string name = Utf8ToCp437(info.case_name);
   name.resize(std::min(name.size(), kFooterNameLength));
+  std::string parties = Utf8ToCp437(info.parties);
+  parties.resize(std::min(parties.size(), kPartiesLength));
   const std::string date = PrintedDate(info.created);
   const std::vector<PrinterPage> pages = PrinterPages(printer_bytes);
   for (std::size_t n = 0; n < pages.size(); ++n) {
@@ -201,7 +208,7 @@ bool PdfFromPrinterText(std::string_view printer_bytes, const PdfInfo& info,
       HPDF_Page_TextOut(page, kMargin, baseline, text.c_str());
     }
     HPDF_Page_EndText(page);
-    DrawFooter(page, font, name, date, static_cast<int>(n + 1),
+    DrawFooter(page, font, name, parties, date, static_cast<int>(n + 1),
                static_cast<int>(pages.size()));
     if (error.code != HPDF_OK) return failed("page");
   }

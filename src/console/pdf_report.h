@@ -32,6 +32,7 @@ struct PdfInfo {
   std::string creator;
   std::time_t created = 0;  // also the footer's date, in local time
   std::string case_name;    // the footer's; "" for a case never saved
+  std::string parties;      // a footer line above it, UTF-8; "" none
   std::string font_path = kReportFontPath;
 };
 

@@ -275,5 +275,23 @@ TEST_F(PdfReportTest, FooterNamesTheCaseInItsOwnLetters) {
   EXPECT_EQ(pages[0].back(), "Müller printed 12/13/2026 page 1 of 1");
 }
 
+// The parties the case's details name: a line of the footer of their own,
+// below every line of the report.
+TEST_F(PdfReportTest, FooterNamesTheParties) {
+  PdfInfo info = Info();
+  info.parties = "HIS is Jürgen Doe, HERS is Mary Doe";
+  const std::string bytes = GoldenPrinterBytes("sample-summary.txt");
+  WritePdf(bytes, info);
+  const auto pages = TextPages(Text());
+  ASSERT_EQ(pages.size(), 1u);
+  std::vector<std::string> page = pages[0];
+  ASSERT_GE(page.size(), 2u);
+  EXPECT_EQ(page.back(), "SAMPLE printed 12/13/2026 page 1 of 1");
+  page.pop_back();
+  EXPECT_EQ(page.back(), "HIS is Jürgen Doe, HERS is Mary Doe");
+  page.pop_back();
+  EXPECT_EQ(page, TextLines(bytes, '\n'));
+}
+
 }  // namespace
 }  // namespace halvero

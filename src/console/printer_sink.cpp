@@ -551,6 +551,7 @@ PdfInfo ReportPdfInfo(const PrintJob& job) {
   info.creator = std::string("HALVERO ") + HALVERO_VERSION;
   info.created = std::time(nullptr);
   info.case_name = job.case_name;
+  info.parties = job.parties;
   return info;
 }
 

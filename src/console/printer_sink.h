@@ -43,6 +43,9 @@ struct PrintJob {
   // Report files: the path without ".txt"/".pdf" ("/home/a/SMITH-summary").
   std::string file_base;
   std::string case_name{};  // "SMITH"; "" for a case never saved
+  // Who the parties are, from the case's details ("HIS is John Doe, HERS
+  // is Mary Doe", UTF-8 already made visible); "" when it names nobody.
+  std::string parties{};
 };
 
 // What the PDF of a report says about itself, made now.

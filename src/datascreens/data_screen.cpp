@@ -46,7 +46,7 @@ void StoreEntry(Shared& s, const DataScreen& screen) {
     if (column != s.screen_state(kCursorColumns + k)) continue;
     StoreTypedAmount(s.case_file, layout.cell, columns[k], row, k, kDataLine,
                      ParseAmount(&s.entry_text));
-    if (screen.after_store != nullptr) screen.after_store(s.case_file, row, k);
+    if (screen.after_store != nullptr) screen.after_store(s, row, k);
     return;
   }
 }
@@ -76,8 +76,23 @@ void FullRedraw(Shared& s, const DataScreen& screen) {
   if (screen.resets_menu_choice) s.menu_choice = 1;
 }
 
-void CommitAndRefresh(Shared& s, const DataScreen& screen) {
+void DrawMarks(Shared& s, const DataScreen& screen) {
+  if (screen.draw_marks != nullptr) screen.draw_marks(s);
+}
+
+bool Follow(Shared& s, const DataScreen& screen) {
+  return screen.follow != nullptr && screen.follow(s);
+}
+
+void CommitAndRefresh(Shared& s, const DataScreen& screen, bool followed) {
   Console& con = s.console;
+  if (followed) {
+    for (int r = 1; r < screen.layout.total_row; ++r) {
+      DrawAmounts(con, screen.layout, s.case_file, r, kNormalColours,
+                  &AmountColumn::drawn);
+    }
+  }
+  DrawMarks(s, screen);
   screen.draw_bars(con, s.case_file);
   DrawTotalRow(con, screen.layout, s.case_file, &AmountColumn::live_total);
   con.SetColours(kNormalColours);
@@ -95,12 +110,15 @@ void RunDataScreen(Shared& s, const DataScreen& screen) {
   }
   if (status == kStatusDraw) {
     screen.recompute(s.case_file);
+    Follow(s, screen);
     FullRedraw(s, screen);
+    DrawMarks(s, screen);
+    s.console.SetColours(kNormalColours);
     return;
   }
   StoreEntry(s, screen);
   screen.recompute(s.case_file);
-  CommitAndRefresh(s, screen);
+  CommitAndRefresh(s, screen, Follow(s, screen));
 }
 
 }  // namespace halvero

@@ -26,8 +26,13 @@ struct DataScreen {
   DrawPart draw_bars;
   // Runs after an amount is stored into column `index` of `row` (may be
   // null).
-  void (*after_store)(CaseFile&, int row, int index);
+  void (*after_store)(Shared&, int row, int index);
   bool resets_menu_choice;  // a draw sets MenuChoice to 1
+  // After every recompute: brings figures that follow others up to date,
+  // true when a cell changed (may be null).
+  bool (*follow)(Shared&) = nullptr;
+  // After the rows are drawn or redrawn: marks beside them (may be null).
+  void (*draw_marks)(Shared&) = nullptr;
 };
 
 // Run by the engine with the cursor column and row in ScreenState
@@ -37,7 +42,8 @@ struct DataScreen {
 // - kStatusDraw: recomputes and draws the whole screen, empties EntryText;
 // - anything else: stores EntryText into the cell under the cursor (the
 //   other Period follows), recomputes, then redraws the total row and the
-//   bars; the cell itself is reprinted by MoveHighlight.
+//   bars (and every row when a figure followed the change); the cell itself
+//   is reprinted by MoveHighlight.
 // ScreenStatus is left holding the cursor column in every mode.
 void RunDataScreen(Shared& s, const DataScreen& screen);
 

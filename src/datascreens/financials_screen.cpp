@@ -8,6 +8,7 @@
 #include "console/colours.h"
 #include "console/cp437.h"
 #include "datascreens/data_screen.h"
+#include "model/carried_taxes.h"
 #include "model/income_tax_rows.h"
 #include "model/money.h"
 #include "model/screen_geometry.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int kGraphRow = 1;
 constexpr int kBreakColumn = 55;  // HIS grows left of it, HERS right
 constexpr int kMaxCells = 25;
+constexpr std::string_view kTypedMark = "*";
 
 constexpr std::string_view kPartyHeading =
     "                               ------ HIS ---------        ------- HERS "
@@ -26,13 +28,32 @@ constexpr std::string_view kColumnHeading =
     "    FINANCIAL DATA             Annual       Monthly        Annual       "
     "Monthly ";
 
-// What one party receives the other pays; a tax typed is a tax paid.
-void MirrorAfterStore(CaseFile& c, int row, int index) {
+// What one party receives the other pays; a tax typed is a tax paid, and
+// no longer the estimate's.
+void MirrorAfterStore(Shared& s, int row, int index) {
+  CaseFile& c = s.case_file;
   const int party = index < 2 ? kHis : kHers;
   if (row == kAlimonyRow || row == kChildSupportRow) {
     MirrorTransfer(c, row, party);
   }
   KeepTypedTaxAnExpense(c, row, party);
+  StopFollowing(s.additions, row, party);
+}
+
+bool FollowTaxes(Shared& s) {
+  return FollowCarriedTaxes(s.case_file, s.additions, s.tax_packs,
+                            s.state_packs);
+}
+
+// Column 1, left of the labels: a tax row where either party's amount was
+// typed over a carried estimate.
+void DrawTypedMarks(Shared& s) {
+  for (int row : {kFederalTaxRow, kStateTaxRow, kFicaRow}) {
+    const bool typed = TypedOverEstimate(s.additions, row, kHis) ||
+                       TypedOverEstimate(s.additions, row, kHers);
+    s.console.WriteAt(kFinancialsGrid.row_of_line(row), 1, kYellow,
+                      kNormalColours.bg, typed ? kTypedMark : " ");
+  }
 }
 
 void DrawFrameAndLegend(Console& con) {
@@ -90,6 +111,8 @@ constexpr DataScreen kFinancialsScreen{
     .draw_bars = RedrawBars,
     .after_store = MirrorAfterStore,
     .resets_menu_choice = true,
+    .follow = FollowTaxes,
+    .draw_marks = DrawTypedMarks,
 };
 
 }  // namespace

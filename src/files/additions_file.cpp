@@ -139,8 +139,10 @@ AdditionsRead ReadAdditionsFile(const std::string& path,
   if (!status.ok()) {
     AdditionsRead read;
     read.state = AdditionsState::kDamaged;
-    read.why =
-        status.code == FileError::kTooLarge ? "too large" : status.message;
+    // It exists, so "not found" is the reader's word for a directory.
+    read.why = status.code == FileError::kTooLarge   ? "too large"
+               : status.code == FileError::kNotFound ? "a directory, not a file"
+                                                     : status.message;
     read.notice = VisibleText(shown) + " not read (" + read.why +
                   "): the case opened without its details";
     return read;

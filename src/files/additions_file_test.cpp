@@ -138,6 +138,13 @@ TEST_F(AdditionsFileTest, DamagedFileOpensNothingAndIsKept) {
   fs::remove(dir_ / "D.ATX");
   ASSERT_EQ(::mkfifo("D.ATX", 0600), 0);
   EXPECT_EQ(ReadAdditionsFor("D.ATT", "case").state, AdditionsState::kDamaged);
+  fs::remove(dir_ / "D.ATX");
+  fs::create_directory(dir_ / "D.ATX");
+  const AdditionsRead in_dir = ReadAdditionsFor("D.ATT", "case");
+  EXPECT_EQ(in_dir.state, AdditionsState::kDamaged);
+  EXPECT_EQ(in_dir.notice,
+            "D.ATX not read (a directory, not a file): the case opened "
+            "without its details");
   // Every cut of a good file short of its JSON is refused.
   ASSERT_EQ(good.back(), '\n');
   for (std::size_t n = 0; n + 1 < good.size(); ++n) {

@@ -497,7 +497,7 @@ constexpr std::string_view kTaxRates[] = {
     "Security-FICA. ",
     "  Year packs known: @YEARS@                                              "
     " ",
-    "                                                                         "
+    "  Carried under a pack, taxes follow each change; * marks one typed over."
     " ",
     "WARNING: tax rates and deductions change every year.  The tables carry "
     "the",

@@ -20,6 +20,7 @@
 #include "hub/hot_keys.h"
 #include "hub/settlement_screen.h"
 #include "hub/support_screen.h"
+#include "model/carried_taxes.h"
 #include "model/case_file.h"
 #include "reports/print_reports.h"
 #include "widgets/popup_menu.h"
@@ -259,6 +260,9 @@ void MainMenuOnce(HubContext& hub) {
   PopupMenu(s, kPopupMainMenu);
   s.screen_status = kStatusDraw;
   Act(hub, static_cast<int>(s.menu_choice));
+  // Whatever changed there (the case details, alimony, a case retrieved),
+  // carried taxes that follow the estimate are done again.
+  FollowCarriedTaxes(s.case_file, s.additions, s.tax_packs, s.state_packs);
 }
 
 }  // namespace

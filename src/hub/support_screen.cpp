@@ -10,6 +10,7 @@
 #include "console/keys.h"
 #include "console/screen_kit.h"
 #include "help/support_help.h"
+#include "model/case_additions.h"
 #include "model/support_case.h"
 #include "reports/print_reports.h"
 #include "reports/report_files.h"
@@ -245,7 +246,9 @@ class SupportRun {
       con_.Beep();
       return;
     }
-    SendReport(s_, MakeSupportJob(lines_, s_.case_path));
+    PrintJob job = MakeSupportJob(lines_, s_.case_path);
+    job.parties = PartiesText(s_.additions.names);
+    SendReport(s_, job);
     status_ = s_.status_line;
     s_.status_line.clear();
     Draw();

@@ -9,7 +9,9 @@
 #include "console/keys.h"
 #include "console/script_terminal.h"
 #include "hub/hub.h"
+#include "model/deduction_lines.h"
 #include "model/shared.h"
+#include "model/tax_packs.h"
 
 namespace halvero {
 namespace {
@@ -62,6 +64,52 @@ TEST_F(TaxEstimateFlowTest, NoLeavesTheTaxRowsAlone) {
   EXPECT_EQ(Tax(kFederalTaxRow, kHis, kAnnual), 0);
   EXPECT_EQ(Tax(kStateTaxRow, kHis, kMonthly), 0);
   EXPECT_EQ(Row(7).substr(23, 28), "          0.00          0.00");
+}
+
+// Under a year pack the carried rows follow: a salary changed afterwards
+// changes them at once on the screen; an amount typed over one keeps it,
+// with a mark beside the row, while the rest still follow. 2025, Single,
+// standard deduction 15,750, Rev. Proc. 2024-40's brackets: 50,000 owes
+// 3,871.50 a year (322.62 a month, 3,871.44 carried), 60,000 owes 5,071.50
+// (422.62, 5,071.44); FICA 7.65 %: 3,825.00 and 4,590.00.
+class FollowingFlowTest : public TaxEstimateFlowTest {
+ protected:
+  // Carried at 50,000, then back on "Federal Income Tax".
+  void Carry() {
+    s_.tax_packs =
+        LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
+    term_.Key(kKeyEnter).Key(kKeyEnter).Type("f");
+    term_.Type("50000").Key(kKeyEnter);
+    Down3();
+    // TAX YEAR 2025, HIS Single, the tax tables, F7, Y.
+    term_.Key(kScanF5).Type("2025").Key(kKeyEnter);
+    term_.Key(kScanDown).Type("1").Key(kScanF5).Key(kScanF7).Type("Y");
+  }
+  void Up3() { term_.Key(kScanUp).Key(kScanUp).Key(kScanUp); }
+  void Down3() { term_.Key(kScanDown).Key(kScanDown).Key(kScanDown); }
+};
+
+TEST_F(FollowingFlowTest, ASalaryChangedAfterTheCarryChangesTheTaxes) {
+  Carry();
+  Up3();
+  term_.Type("60000").Key(kKeyEnter);
+  EXPECT_THROW(RunProgram(s_), ScriptEnded);
+  EXPECT_DOUBLE_EQ(Tax(kFederalTaxRow, kHis, kAnnual), -5071.44);
+  EXPECT_EQ(Row(7).substr(23, 28), "     -5,071.44       -422.62");
+  EXPECT_EQ(Row(9).substr(23, 28), "     -4,590.00       -382.50");
+  EXPECT_EQ(Row(7)[0], ' ');
+}
+
+TEST_F(FollowingFlowTest, ATypedTaxKeepsItsAmountAndItsMark) {
+  Carry();
+  term_.Type("400").Key(kKeyEnter);
+  Up3();
+  term_.Type("60000").Key(kKeyEnter);
+  EXPECT_THROW(RunProgram(s_), ScriptEnded);
+  EXPECT_DOUBLE_EQ(Tax(kFederalTaxRow, kHis, kAnnual), -400);
+  EXPECT_EQ(Row(7)[0], '*');
+  EXPECT_EQ(Row(9).substr(23, 28), "     -4,590.00       -382.50");
+  EXPECT_EQ(s_.additions.taxes.his.federal, TaxRowSource::kTyped);
 }
 
 }  // namespace

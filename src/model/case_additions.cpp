@@ -30,6 +30,36 @@ constexpr std::array<std::string_view, 51> kStateCodes = {
 const char* const kPartyKeys[] = {"", "his", "hers"};
 const char* const kPartyWords[] = {"", "HIS", "HERS"};
 
+struct TaxRowKey {
+  std::string_view name;
+  TaxRowSource TaxRowSources::*field;
+};
+constexpr TaxRowKey kTaxRowKeys[] = {
+    {"federal", &TaxRowSources::federal},
+    {"state", &TaxRowSources::state},
+    {"fica", &TaxRowSources::fica},
+    {"half_self_employment_tax", &TaxRowSources::half_se},
+};
+// By TaxRowSource.
+constexpr std::string_view kSourceWords[] = {"", "follows", "typed"};
+
+TaxRowSource* TaxRowField(TaxRowSources& t, std::string_view name) {
+  for (const TaxRowKey& k : kTaxRowKeys) {
+    if (k.name == name) return &(t.*(k.field));
+  }
+  return nullptr;
+}
+
+bool ParseSource(std::string_view word, TaxRowSource* source) {
+  for (int i = 0; i < 3; ++i) {
+    if (word == kSourceWords[i]) {
+      *source = static_cast<TaxRowSource>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string Quoted(std::string_view text) {
   return "\"" + VisibleText(text) + "\"";
 }
@@ -253,6 +283,14 @@ std::string ApplyKey(CaseAdditions& a, const std::string& key,
       return "";
     }
   }
+  if (head == "taxes" && parts.size() == 3) {
+    const int party = PartyOfKey(parts[1]);
+    TaxRowSource* field =
+        party == 0 ? nullptr : TaxRowField(a.taxes(party), parts[2]);
+    if (field == nullptr) return "";
+    if (!ParseSource(value, field)) return bad_value("follows, typed or empty");
+    return "";
+  }
   return "";
 }
 
@@ -281,6 +319,10 @@ bool KnownKey(const std::string& key) {
   if (head == "support" && parts.size() == 2) {
     SupportFacts s;
     return SupportDateField(s, parts[1]) || SupportAmountField(s, parts[1]);
+  }
+  if (head == "taxes" && parts.size() == 3) {
+    TaxRowSources t;
+    return PartyOfKey(parts[1]) != 0 && TaxRowField(t, parts[2]);
   }
   return false;
 }
@@ -719,6 +761,16 @@ std::vector<std::pair<std::string, std::string>> AdditionsKeys(
   keys.emplace_back("support.extraordinary_medical",
                     AdditionAmountText(s.extraordinary_medical));
   keys.emplace_back("target_share", PercentText(a.target_share));
+  // Only the rows a carry has marked: a case never carried lists none.
+  for (int p : {kHis, kHers}) {
+    for (const TaxRowKey& k : kTaxRowKeys) {
+      const TaxRowSource source = a.taxes(p).*(k.field);
+      if (source == TaxRowSource::kNone) continue;
+      keys.emplace_back(
+          std::string("taxes.") + kPartyKeys[p] + "." + std::string(k.name),
+          std::string(kSourceWords[static_cast<int>(source)]));
+    }
+  }
   return keys;
 }
 
@@ -801,6 +853,19 @@ ordered_json AdditionsToJson(const CaseAdditions& a) {
   j["target_share"] = hundredths % 100 == 0
                           ? ordered_json(hundredths / 100)
                           : ordered_json(static_cast<double>(hundredths) / 100);
+  if (a.taxes != ByParty<TaxRowSources>{}) {
+    j["taxes"] = pair(a.taxes, [](const TaxRowSources& t) {
+      ordered_json rows;
+      for (const TaxRowKey& k : kTaxRowKeys) {
+        const TaxRowSource source = t.*(k.field);
+        rows[std::string(k.name)] =
+            source == TaxRowSource::kNone
+                ? ordered_json(nullptr)
+                : ordered_json(kSourceWords[static_cast<int>(source)]);
+      }
+      return rows;
+    });
+  }
   return j;
 }
 
@@ -816,7 +881,7 @@ bool AdditionsFromJson(const json& j, CaseAdditions* a, std::string* error) {
   std::string why = ForMembers(
       j, "",
       {"names", "born", "state", "tax_state", "children", "income_kinds",
-       "support", "target_share"},
+       "support", "target_share", "taxes"},
       [&](const std::string& key, const json& v) -> std::string {
         std::string inner;
         if (key == "names") {
@@ -857,6 +922,28 @@ bool AdditionsFromJson(const json& j, CaseAdditions* a, std::string* error) {
                   return ReadDate(x, d);
                 }
                 return ReadAmount(x, SupportAmountField(read.support, name));
+              });
+        } else if (key == "taxes") {
+          inner = ForMembers(
+              v, key, {"his", "hers"},
+              [&](const std::string& party, const json& x) {
+                TaxRowSources& t = read.taxes(PartyOfKey(party));
+                return ForMembers(
+                    x, key + "." + party,
+                    {"federal", "state", "fica", "half_self_employment_tax"},
+                    [&](const std::string& name,
+                        const json& word) -> std::string {
+                      TaxRowSource* field = TaxRowField(t, name);
+                      if (word.is_null()) {
+                        *field = TaxRowSource::kNone;
+                        return "";
+                      }
+                      if (!word.is_string() ||
+                          !ParseSource(word.get<std::string>(), field)) {
+                        return "not \"follows\", \"typed\" or null";
+                      }
+                      return "";
+                    });
               });
         } else {
           if (!v.is_number() || !std::isfinite(v.get<double>()) ||

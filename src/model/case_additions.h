@@ -20,11 +20,15 @@
 //    "support": {"married": "2010-06-12", "separated": "2026-01-15",
 //                "child_care": 5400, "health_insurance": 2400,
 //                "extraordinary_medical": 0},
-//    "target_share": 50}
+//    "target_share": 50,
+//    "taxes": {"his": {"federal": "follows", "state": "follows",
+//                      "fica": "typed", "half_self_employment_tax": null},
+//              "hers": {...}}}
 //
-// Every key is always written; a value not given is null (names, years,
-// states, dates, claimed_by), 0 (amounts) or 50 (target_share). Amounts are
-// annual dollars to the cent, never negative.
+// "taxes" is written only once an estimate under a year's law has been
+// carried; every other key is always written; a value not given is null (names,
+// years, states, dates, claimed_by), 0 (amounts) or 50 (target_share). Amounts
+// are annual dollars to the cent, never negative.
 #ifndef HALVERO_MODEL_CASE_ADDITIONS_H_
 #define HALVERO_MODEL_CASE_ADDITIONS_H_
 
@@ -101,6 +105,23 @@ struct SupportFacts {
   bool operator==(const SupportFacts&) const = default;
 };
 
+// Where an income-tax row holds its amount from, once F7's estimate under
+// a year's law has been carried into it: the estimate, done again after
+// every change (kFollows), or an amount typed over it (kTyped) until the
+// next carry. kNone: the row was never carried.
+enum class TaxRowSource { kNone, kFollows, kTyped };
+
+struct TaxRowSources {
+  TaxRowSource federal = TaxRowSource::kNone;
+  TaxRowSource state = TaxRowSource::kNone;
+  TaxRowSource fica = TaxRowSource::kNone;
+  // Deduction line "One-half Self Employment Tax", filled from the
+  // estimate while it was empty or filled that way (never kTyped: an
+  // amount typed there is the party's own, kNone).
+  TaxRowSource half_se = TaxRowSource::kNone;
+  bool operator==(const TaxRowSources&) const = default;
+};
+
 struct CaseAdditions {
   ByParty<std::string> names;  // UTF-8, "" none
   ByParty<int> born;           // birth years, 0 none
@@ -110,6 +131,7 @@ struct CaseAdditions {
   ByParty<IncomeKinds> income_kinds;
   SupportFacts support;
   double target_share = kDefaultCaseTargetShare;  // HIS's share, percent
+  ByParty<TaxRowSources> taxes;
 
   // True when the case has no addition at all: nothing to write.
   bool empty() const { return *this == CaseAdditions{}; }

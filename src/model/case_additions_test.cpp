@@ -42,7 +42,9 @@ CaseAdditions Full() {
            {"support.separated", "2026-01-15"},
            {"support.child_care", "5400"},
            {"support.health_insurance", "2400.10"},
-           {"target_share", "55.5"}}) {
+           {"target_share", "55.5"},
+           {"taxes.his.federal", "follows"},
+           {"taxes.hers.fica", "typed"}}) {
     EXPECT_TRUE(SetAdditionsKey(&a, key, value, &c, &err))
         << key << ": " << err;
   }
@@ -110,6 +112,8 @@ TEST(CaseAdditionsTest, SetterRefusesBadEntries) {
       {"target_share", "100.01", "0 to 100"},
       {"target_share", "-3", "0 to 100"},
       {"target_share", "50.001", "0 to 100"},
+      {"taxes.his.federal", "estimated", "follows, typed or empty"},
+      {"taxes.his.alimony", "follows", "not a key"},
   };
   for (const Bad& bad : cases) {
     CaseAdditions a;
@@ -226,6 +230,9 @@ TEST(CaseAdditionsTest, JsonRoundTripsAndKeysReplay) {
   EXPECT_EQ(j["income_kinds"]["his"]["self_employment"].dump(), "20000.5");
   EXPECT_EQ(j["support"]["child_care"].dump(), "5400");
   EXPECT_EQ(j["children"][1]["claimed_by"].dump(), "\"HIS\"");
+  EXPECT_EQ(j["taxes"]["hers"].dump(),
+            R"({"federal":null,"state":null,"fica":"typed",)"
+            R"("half_self_employment_tax":null})");
   CaseAdditions back;
   std::string err;
   ASSERT_TRUE(AdditionsFromJson(nlohmann::json::parse(j.dump()), &back, &err))
@@ -244,6 +251,8 @@ TEST(CaseAdditionsTest, JsonRoundTripsAndKeysReplay) {
       nlohmann::json::parse(AdditionsToJson(CaseAdditions{}).dump()), &back,
       &err));
   EXPECT_TRUE(back.empty());
+  // A case never carried under a year's law writes no "taxes".
+  EXPECT_FALSE(AdditionsToJson(CaseAdditions{}).contains("taxes"));
 }
 
 TEST(CaseAdditionsTest, JsonRefusesWithThePath) {
@@ -281,6 +290,10 @@ TEST(CaseAdditionsTest, JsonRefusesWithThePath) {
       {R"({"support": {"child_care": 1e13}})", "out of range"},
       {R"({"target_share": 101})", "additions.target_share: not a share"},
       {R"({"target_share": "50"})", "additions.target_share: not a share"},
+      {R"({"taxes": {"his": {"federal": "yes"}}})",
+       "additions.taxes.his.federal: not"},
+      {R"({"taxes": {"his": {"rent": null}}})",
+       "additions.taxes.his.rent: no such key"},
   };
   for (const Bad& bad : cases) {
     CaseAdditions a = Full();

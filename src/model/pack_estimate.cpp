@@ -202,10 +202,13 @@ PackEstimate EstimateUnderPack(const CaseFile& c, int party,
   e.se = SelfEmployment(pack, e.self_employment, e.wages);
   e.earned = e.wages + e.self_employment - e.se.deductible;
 
+  // The line counts as the party's own figure unless it is empty or an
+  // earlier estimate filled it; then this estimate's half stands for it.
   const Cents half_se_line = CentsOf(d(kHalfSelfEmploymentLine, party));
+  const bool half_se_worked_out = half_se_line == 0 || facts.half_se_estimated;
   e.adjustments =
       SumOfLines(d, party, kFirstAdjustmentLine, kLastItemizedLine) +
-      (half_se_line == 0 ? e.se.deductible : 0);
+      (half_se_worked_out ? e.se.deductible - half_se_line : 0);
   e.agi = e.gross - e.adjustments;
 
   e.salt_cap = SaltCap(pack, status, e.agi);

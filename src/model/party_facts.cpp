@@ -21,6 +21,7 @@ PartyFacts PartyFactsFor(const CaseAdditions& a, const CaseFile& c, int party) {
     f.separated = apart.year * 10000 + apart.month * 100 + apart.day;
   }
   f.child_care = a.support.child_care;
+  f.half_se_estimated = a.taxes(party).half_se == TaxRowSource::kFollows;
   return f;
 }
 

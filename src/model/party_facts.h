@@ -32,6 +32,9 @@ struct PartyFacts {
   std::vector<FactsChild> children;
   int separated = 0;     // yyyymmdd the parties began living apart
   Cents child_care = 0;  // the household's, yearly
+  // Deduction line "One-half Self Employment Tax" holds what an earlier
+  // estimate put there, not the party's own figure: worked out again.
+  bool half_se_estimated = false;
 
   // Apart for the whole second half of the pack's year.
   bool ApartSecondHalf(int year) const {

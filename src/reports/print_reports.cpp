@@ -5,6 +5,7 @@
 
 #include "console/colours.h"
 #include "console/printer_sink.h"
+#include "model/case_additions.h"
 #include "reports/report_files.h"
 #include "widgets/error_screen.h"
 #include "widgets/popup_menu.h"
@@ -64,9 +65,10 @@ void SendReport(Shared& s, const PrintJob& job) {
 namespace {
 
 void PrintReport(Shared& s, ReportKind kind) {
-  SendReport(
-      s, MakeReportJob(s.case_file, PackForCase(s.tax_packs, s.case_file), kind,
-                       s.case_path));
+  PrintJob job = MakeReportJob(
+      s.case_file, PackForCase(s.tax_packs, s.case_file), kind, s.case_path);
+  job.parties = PartiesText(s.additions.names);
+  SendReport(s, job);
 }
 
 }  // namespace

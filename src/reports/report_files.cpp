@@ -5,6 +5,7 @@
 
 #include "console/cp437.h"
 #include "console/file_service.h"
+#include "model/case_additions.h"
 #include "reports/report_text.h"
 
 namespace halvero {
@@ -69,8 +70,11 @@ PrintJob MakeSettlementJob(std::span<const SettlementColumn> columns,
   // The names are file names, in UTF-8; the page is code page 437.
   std::vector<SettlementColumn> page(columns.begin(), columns.end());
   for (SettlementColumn& column : page) column.name = Utf8ToCp437(column.name);
-  return Job(SettlementReport(page), kSettlementTitle, case_path,
-             ReportKind::kSettlement, dir);
+  PrintJob job = Job(SettlementReport(page), kSettlementTitle, case_path,
+                     ReportKind::kSettlement, dir);
+  // The footer names the parties of the case the proposals start from.
+  if (!columns.empty()) job.parties = PartiesText(columns.front().parties);
+  return job;
 }
 
 PrinterStatus DeliverReport(const std::string& destination, const PrintJob& job,

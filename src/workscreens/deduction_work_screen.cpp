@@ -7,6 +7,7 @@
 
 #include "console/colours.h"
 #include "console/screen_kit.h"
+#include "model/carried_taxes.h"
 #include "model/deduction_lines.h"
 #include "model/money.h"
 #include "model/screen_geometry.h"
@@ -128,6 +129,7 @@ void Store(Shared& s) {
     d(line, party) = limited(4);
   } else if (line > kOtherDependantsLine) {
     d(line, party) = limited(6);
+    StopFollowingLine(s.additions, line, party);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/colours.h"
+#include "model/carried_taxes.h"
 #include "model/cell_layouts.h"
 #include "model/money.h"
 #include "model/screen_geometry.h"
@@ -116,6 +117,11 @@ void CarryBack(Shared& s, const ItemizingLayout& layout, int row) {
   if (yes) {
     for (std::size_t k = 0; k < totals.size(); ++k) {
       layout.cell(c, row, static_cast<int>(k), kDataLine) = totals[k];
+    }
+    // Sums carried over a tax row are typed amounts, not the estimate's.
+    if (layout.data_grid.screen == kScreenFinancials) {
+      StopFollowing(s.additions, row, kHis);
+      StopFollowing(s.additions, row, kHers);
     }
   }
 }

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "console/colours.h"
+#include "model/carried_taxes.h"
 #include "model/default_tax_tables.h"
-#include "model/income_tax_rows.h"
 #include "model/money.h"
 #include "model/pack_estimate.h"
 #include "model/screen_geometry.h"
@@ -247,39 +247,6 @@ void DrawEstimateBox(Console& con, const PartyEstimate& his,
   }
 }
 
-// A case under a year's law keeps the sign itself: a tax paid below 0, a
-// refund above (the DATA screens leave both as they are). The others store
-// the tax as it is and the DATA screens turn it into an expense.
-void CarryTaxes(CaseFile& c, int party, const PartyEstimate& taxes) {
-  FinancialsTable& f = c.financials_table;
-  const double sign = RefundsAsIncome(c) ? -1 : 1;
-  auto put = [&](int row, double monthly, double annual) {
-    f(row, party, kMonthly, kDataLine) = sign < 0 ? 0.0 - monthly : monthly;
-    f(row, party, kAnnual, kDataLine) = sign < 0 ? 0.0 - annual : annual;
-  };
-  put(kFederalTaxRow, taxes.FederalMonthly(), taxes.FederalAnnual());
-  put(kStateTaxRow, taxes.StateLocalMonthly(), taxes.StateLocalAnnual());
-  if (taxes.FicaMonthly()) {
-    f(kFicaRow, party, kMonthly, kDataLine) = *taxes.FicaMonthly();
-    f(kFicaRow, party, kAnnual, kDataLine) = *taxes.FicaAnnual();
-  }
-}
-
-// Whether every figure CarryTaxes would store is one a case can hold (a
-// case saved with one past that could not be opened again).
-bool CarryFits(const PartyEstimate& e) {
-  const double federal = e.FederalMonthly();
-  bool fits = AmountInRange(federal) &&
-              AmountInRange(AnnualTaxFromMonthly(federal)) &&
-              AmountInRange(e.StateLocalMonthly()) &&
-              AmountInRange(e.StateLocalAnnual());
-  if (e.FicaMonthly()) {
-    fits = fits && AmountInRange(*e.FicaMonthly()) &&
-           AmountInRange(*e.FicaAnnual());
-  }
-  return fits;
-}
-
 // F7: the estimate of both parties in a box over the tables, and on Y their
 // taxes into "Federal Income Tax" and "State/Local Income Tax" (and, under a
 // year pack, "Social Security-FICA").
@@ -301,8 +268,8 @@ void EstimateAndCarry(Shared& s) {
     return;
   }
   if (yes) {
-    CarryTaxes(c, kHis, his);
-    CarryTaxes(c, kHers, hers);
+    CarryEstimate(c, s.additions, kHis, his);
+    CarryEstimate(c, s.additions, kHers, hers);
   }
 }
 

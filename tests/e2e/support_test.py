@@ -107,6 +107,17 @@ class SupportCommandTest(unittest.TestCase):
             self.assertEqual(beside["state"], "MD")
             self.assertEqual(beside["child_support"]["payer"],
                              out["child_support"]["payer"])
+            r = self.run_cli("settle", "CASE.ATT", "--format", "csv")
+            self.assertEqual((r.returncode, r.stderr), (0, b""))
+            rows = dict(line.split(",", 1)
+                        for line in r.stdout.decode().split("\r\n") if line)
+            self.assertEqual(rows["guideline_state"], "MD")
+            self.assertEqual(rows["guideline_child_support_payer"],
+                             beside["child_support"]["payer"])
+            self.assertEqual(float(rows["guideline_child_support_monthly"]),
+                             beside["child_support"]["monthly"])
+            # Maryland has no maintenance guideline: no figure to show.
+            self.assertEqual(rows["guideline_maintenance_monthly"], "")
             r = self.run_cli("settle", "CASE.ATT")
             self.assertIn(b"CASE: MD guideline support, as of today", r.stdout)
             self.assertIn(("    child support: %s pays"
