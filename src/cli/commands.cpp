@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "cli/case_formats.h"
@@ -19,6 +20,7 @@
 #include "files/demo_cases.h"
 #include "files/encrypted_case.h"
 #include "model/case_additions.h"
+#include "model/pack_estimate.h"
 #include "model/retrieved_case.h"
 #include "reports/report_files.h"
 
@@ -321,10 +323,18 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
   const CaseFile& recomputed = opened.recomputed;
   const TaxPacks packs =
       options.detailed ? LoadPacksForCommand(io) : TaxPacks{};
+  const TaxPack* pack = PackForCase(packs, recomputed);
+  // Under a year pack the detailed report adds the parties' estimates,
+  // with their states' packs.
+  std::optional<ByParty<PartyEstimate>> estimates;
+  if (pack != nullptr) {
+    estimates = EstimateCaseParties(recomputed, opened.additions.additions,
+                                    pack, LoadStatePacksForCommand(io));
+  }
   PrintJob job = MakeReportJob(
-      recomputed, PackForCase(packs, recomputed),
+      recomputed, pack,
       options.detailed ? ReportKind::kDetailed : ReportKind::kSummary,
-      options.case_path);
+      options.case_path, "", estimates ? &*estimates : nullptr);
   job.parties = PartiesText(opened.additions.additions.names);
   if (!options.printer.empty()) {
     std::string where;

@@ -176,6 +176,14 @@ PartyEstimate EstimateCaseParty(const CaseFile& c, const CaseAdditions& a,
                        PartyFactsFor(a, c, party));
 }
 
+ByParty<PartyEstimate> EstimateCaseParties(const CaseFile& c,
+                                           const CaseAdditions& a,
+                                           const TaxPack* pack,
+                                           const StatePacks& state_packs) {
+  return {EstimateCaseParty(c, a, kHis, pack, state_packs),
+          EstimateCaseParty(c, a, kHers, pack, state_packs)};
+}
+
 PackEstimate EstimateUnderPack(const CaseFile& c, int party,
                                const TaxPack& pack, const PartyFacts& facts) {
   const DeductionsTable& d = c.deductions_table;

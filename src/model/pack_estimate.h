@@ -109,6 +109,11 @@ PartyEstimate EstimateParty(const CaseFile& c, int party, const TaxPack* pack,
 PartyEstimate EstimateCaseParty(const CaseFile& c, const CaseAdditions& a,
                                 int party, const TaxPack* pack,
                                 const StatePacks& state_packs);
+// Both parties so.
+ByParty<PartyEstimate> EstimateCaseParties(const CaseFile& c,
+                                           const CaseAdditions& a,
+                                           const TaxPack* pack,
+                                           const StatePacks& state_packs);
 
 }  // namespace halvero
 

@@ -6,6 +6,7 @@
 #include "console/colours.h"
 #include "console/printer_sink.h"
 #include "model/case_additions.h"
+#include "model/pack_estimate.h"
 #include "reports/report_files.h"
 #include "widgets/error_screen.h"
 #include "widgets/popup_menu.h"
@@ -65,8 +66,11 @@ void SendReport(Shared& s, const PrintJob& job) {
 namespace {
 
 void PrintReport(Shared& s, ReportKind kind) {
-  PrintJob job = MakeReportJob(
-      s.case_file, PackForCase(s.tax_packs, s.case_file), kind, s.case_path);
+  const TaxPack* pack = PackForCase(s.tax_packs, s.case_file);
+  const ByParty<PartyEstimate> estimates =
+      EstimateCaseParties(s.case_file, s.additions, pack, s.state_packs);
+  PrintJob job =
+      MakeReportJob(s.case_file, pack, kind, s.case_path, "", &estimates);
   job.parties = PartiesText(s.additions.names);
   SendReport(s, job);
 }

@@ -58,10 +58,12 @@ std::string ReportFileStem(const std::string& case_path, ReportKind kind) {
 
 PrintJob MakeReportJob(const CaseFile& c, const TaxPack* federal_pack,
                        ReportKind kind, const std::string& case_path,
-                       const std::string& dir) {
+                       const std::string& dir,
+                       const ByParty<PartyEstimate>* estimates) {
   const bool summary = kind == ReportKind::kSummary;
-  return Job(summary ? SummaryReport(c) : DetailedReport(c, federal_pack),
-             summary ? kSummaryTitle : kCompleteTitle, case_path, kind, dir);
+  return Job(
+      summary ? SummaryReport(c) : DetailedReport(c, federal_pack, estimates),
+      summary ? kSummaryTitle : kCompleteTitle, case_path, kind, dir);
 }
 
 PrintJob MakeSettlementJob(std::span<const SettlementColumn> columns,

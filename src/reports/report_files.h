@@ -27,10 +27,12 @@ std::string ReportFileStem(const std::string& case_path, ReportKind kind);
 // The printer text of the report, its title, and its files' base path in
 // `dir` ("" is the current directory; the base path is made absolute so the
 // user is told exactly where the files are). `federal_pack`: the year pack
-// of the case's TAX YEAR, if it has one.
+// of the case's TAX YEAR, if it has one; `estimates` the parties' under it
+// (the detailed report prints them).
 PrintJob MakeReportJob(const CaseFile& c, const TaxPack* federal_pack,
                        ReportKind kind, const std::string& case_path,
-                       const std::string& dir = "");
+                       const std::string& dir = "",
+                       const ByParty<PartyEstimate>* estimates = nullptr);
 
 // The settlement page of `columns`, named after the case in memory
 // (`case_path`, the first column): "SMITH-settlement". The columns' names,

@@ -62,6 +62,7 @@ constexpr int kSectionHeadingLines = 3;
 constexpr int kPageWorksheetLines = 60;
 // A plan ending above this leaves no room for the deductions on its page.
 constexpr int kDeductionsRoom = 10;
+constexpr char kEstimateHeading[] = " ESTIMATED TAXES, a year";
 
 struct WorkLinesInUse {
   int children[kChildrenRows] = {};
@@ -298,6 +299,47 @@ void PackFederalBlock(const TaxPack& pack, PrinterText& p) {
   p.WriteLine(std::string(kPackRateLabel) + " " + PackRowValues(pack, 0));
 }
 
+// Lines EstimateLines prints.
+int EstimateLineCount(const ByParty<PartyEstimate>& e) {
+  int count = 4 + (e.his.FicaAnnual() ? 1 : 0);
+  for (const EstimatePart& part : EstimateParts()) {
+    if (part.annual(e.his) != 0 || part.annual(e.hers) != 0) ++count;
+  }
+  return count;
+}
+
+// The taxes F7 would carry, a year each, and the parts of them only some
+// cases have.
+void EstimateLines(const ByParty<PartyEstimate>& e, PrinterText& p) {
+  p.WriteLine();
+  p.Write(kEstimateHeading);
+  p.Tab(55);
+  p.Write("HIS");
+  p.Tab(69);
+  p.WriteLine("HERS");
+  const auto line = [&p](std::string_view label, double his, double hers) {
+    p.Write(label);
+    p.Tab(45);
+    Amount(p, his);
+    p.Tab(60);
+    Amount(p, hers);
+    p.WriteLine();
+  };
+  line(kEstimateFederalLabel, e.his.FederalAnnual(), e.hers.FederalAnnual());
+  line(kEstimateStateLocalLabel, e.his.StateLocalAnnual(),
+       e.hers.StateLocalAnnual());
+  if (e.his.FicaAnnual()) {
+    line(kEstimateFicaLabel, *e.his.FicaAnnual(), *e.hers.FicaAnnual());
+  }
+  for (const EstimatePart& part : EstimateParts()) {
+    const Cents his = part.annual(e.his), hers = part.annual(e.hers);
+    if (his == 0 && hers == 0) continue;
+    line(part.label, static_cast<double>(his) / 100,
+         static_cast<double>(hers) / 100);
+  }
+  p.WriteLine();
+}
+
 void DeductionsAndTaxTables(const CaseFile& c, const TaxPack* federal_pack,
                             PrinterText& p) {
   const DeductionsTable& d = c.deductions_table;
@@ -409,7 +451,8 @@ std::string SummaryReport(const CaseFile& c) {
 
 PagePlan PlanPages(const CaseFile& c) { return Plan(CountWorkLines(c)); }
 
-std::string DetailedReport(const CaseFile& c, const TaxPack* federal_pack) {
+std::string DetailedReport(const CaseFile& c, const TaxPack* federal_pack,
+                           const ByParty<PartyEstimate>* estimates) {
   const WorkLinesInUse n = CountWorkLines(c);
   const PagePlan plan = Plan(n);
   PrinterText p;
@@ -423,8 +466,11 @@ std::string DetailedReport(const CaseFile& c, const TaxPack* federal_pack) {
   if (AnyInUse(n.financials, kFinancialsRows - 1)) {
     FinancialsWorksheets(c, n, plan, p);
   }
-  if (plan.lines > kDeductionsRoom) p.FormFeed();
+  const bool estimated = federal_pack != nullptr && estimates != nullptr;
+  const int estimate_lines = estimated ? EstimateLineCount(*estimates) : 0;
+  if (plan.lines > kDeductionsRoom - estimate_lines) p.FormFeed();
   DeductionsAndTaxTables(c, federal_pack, p);
+  if (estimated) EstimateLines(*estimates, p);
   p.FormFeed();
   return p.Take();
 }

@@ -8,7 +8,9 @@
 
 #include <string>
 
+#include "model/case_additions.h"
 #include "model/case_file.h"
+#include "model/pack_estimate.h"
 #include "model/tax_pack.h"
 
 namespace halvero {
@@ -21,9 +23,11 @@ std::string SummaryReport(const CaseFile& c);
 // block is split. The WORK lines in use are counted here from the amounts,
 // as they are before every report, whatever counts the case carries.
 // With the year pack of the case's TAX YEAR its FEDERAL block is printed in
-// place of the case's own.
+// place of the case's own, and with `estimates` (made under that pack) the
+// parties' estimated taxes below the tables, each part on a line.
 std::string DetailedReport(const CaseFile& c,
-                           const TaxPack* federal_pack = nullptr);
+                           const TaxPack* federal_pack = nullptr,
+                           const ByParty<PartyEstimate>* estimates = nullptr);
 
 // The page plan of the detailed report's worksheets.
 struct PagePlan {

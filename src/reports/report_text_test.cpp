@@ -456,5 +456,55 @@ TEST(DetailedReportTest, AYearPackPrintsItsFederalBlock) {
   }
 }
 
+// With the parties' estimates, their taxes follow the tables, each part
+// that either party has on a line of its own; the tables stay as they were.
+TEST(DetailedReportTest, EstimatesUnderAYearPackFollowTheTables) {
+  const TaxPacks packs =
+      LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
+  CaseFile c = SampleCase();
+  c.deductions_table(1, kHis) = 2025;
+  const TaxPack* pack = PackForCase(packs, c);
+  ASSERT_NE(pack, nullptr);
+  const ByParty<PartyEstimate> e =
+      EstimateCaseParties(c, CaseAdditions{}, pack, StatePacks{});
+  const std::vector<std::string> plain = PrinterLines(DetailedReport(c, pack));
+  const std::vector<std::string> lines =
+      PrinterLines(DetailedReport(c, pack, &e));
+  ASSERT_GT(lines.size(), plain.size());
+  const auto at = [](double dollars) { return AmountField(dollars); };
+  // A label, then the amounts from columns 45 and 60.
+  const auto line = [&](std::string label, double his, double hers) {
+    label.resize(44, ' ');
+    return label + at(his) + "  " + at(hers);
+  };
+  const std::vector<std::string> expected = {
+      "",
+      " ESTIMATED TAXES, a year                              HIS           "
+      "HERS",
+      line(" Federal Income Taxes", e.his.FederalAnnual(),
+           e.hers.FederalAnnual()),
+      line(" State/Loc Income Taxes", e.his.StateLocalAnnual(),
+           e.hers.StateLocalAnnual()),
+      line(" Social Security-FICA", *e.his.FicaAnnual(), *e.hers.FicaAnnual()),
+      // Rev. Proc. 2024-40, three children, head of household: 8,046
+      // less 21.06 % of what HERS's earned income and AGI of 30,504 pass
+      // 23,350 by (7,154): 8,046 - 1,506.63 = 6,539.37.
+      line("   incl. earned income credit",
+           static_cast<double>(e.his.pack->eitc) / 100,
+           static_cast<double>(e.hers.pack->eitc) / 100),
+      "",
+  };
+  // The plain report's lines, then these before its last form feed.
+  for (std::size_t i = 0; i + 1 < plain.size(); ++i) {
+    EXPECT_EQ(lines[i], plain[i]) << i;
+  }
+  const std::size_t from = plain.size() - 1;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(lines[from + i], expected[i]) << i;
+  }
+  EXPECT_EQ(e.hers.pack->eitc, 6539'37);
+  EXPECT_EQ(e.his.pack->eitc, 0);  // Single, no child, 62,376
+}
+
 }  // namespace
 }  // namespace halvero

@@ -18,6 +18,24 @@ std::string RightAligned(std::string text, std::size_t width) {
 
 const char kPackRateLabel[] = " Rate(%) per tier ";
 
+std::span<const EstimatePart> EstimateParts() {
+  static constexpr EstimatePart kParts[] = {
+      {"   incl. earned income credit ",
+       [](const PartyEstimate& e) { return e.pack ? e.pack->eitc : 0; }},
+      {"   incl. child care credit    ",
+       [](const PartyEstimate& e) { return e.pack ? e.pack->care_credit : 0; }},
+      {"   incl. self-employment tax  ",
+       [](const PartyEstimate& e) { return e.pack ? e.pack->se.tax : 0; }},
+      {"   QBI deduction (not a tax)  ",
+       [](const PartyEstimate& e) {
+         return e.pack ? e.pack->qbi_deduction : 0;
+       }},
+      {"   incl. state tax by its law ",
+       [](const PartyEstimate& e) { return e.state ? e.state->tax : 0; }},
+  };
+  return kParts;
+}
+
 std::string PackHeadingName(const TaxPack& pack) {
   return "FEDERAL " + std::to_string(pack.year) + " law";
 }

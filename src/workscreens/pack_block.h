@@ -11,8 +11,11 @@
 #ifndef HALVERO_WORKSCREENS_PACK_BLOCK_H_
 #define HALVERO_WORKSCREENS_PACK_BLOCK_H_
 
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "model/pack_estimate.h"
 #include "model/tax_pack.h"
 
 namespace halvero {
@@ -43,6 +46,23 @@ std::string PackRowValues(const TaxPack& pack, int status);
 // The text of field k (1-7) of that row, kPackFieldWidth long (the last
 // one up to kPackLastColumn).
 std::string PackField(const TaxPack& pack, int status, int k);
+
+// The estimate as F7's box shows it and the detailed report prints it:
+// the three taxes it carries, each label 30 columns.
+inline constexpr std::string_view kEstimateFederalLabel =
+    " Federal Income Taxes          ";
+inline constexpr std::string_view kEstimateStateLocalLabel =
+    " State/Loc Income Taxes      ";
+inline constexpr std::string_view kEstimateFicaLabel =
+    " Social Security-FICA          ";
+
+// Under a year pack, the parts of those taxes that only some cases have,
+// each on a line of its own when either party has it.
+struct EstimatePart {
+  std::string_view label;                 // 30 columns
+  Cents (*annual)(const PartyEstimate&);  // 0 when the party has none
+};
+std::span<const EstimatePart> EstimateParts();
 
 }  // namespace halvero
 

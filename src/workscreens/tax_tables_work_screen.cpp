@@ -1,5 +1,6 @@
 #include "workscreens/tax_tables_work_screen.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -43,12 +44,9 @@ constexpr std::string_view kEstimateTitle =
 constexpr std::string_view kEstimateHeader =
     "                                Annual       Monthly       Annual       "
     "Monthly ";
-constexpr std::string_view kFederalLabel = " Federal Income Taxes          ";
-constexpr std::string_view kStateLocalLabel = " State/Loc Income Taxes      ";
-// Under a year pack, beside the two rows above.
-constexpr std::string_view kFicaLabel = " Social Security-FICA          ";
 constexpr std::string_view kRefundNote = " A refund is carried as income";
 constexpr int kBlockHeaderWidth = 19;
+constexpr int kLastFreeRow = 23;  // row 24 holds the F7 key
 constexpr int kBeyondRow = 20;
 constexpr std::string_view kBeyondMessage[] = {
     " These taxes are beyond what a case can hold:   ",
@@ -182,30 +180,12 @@ void DrawTaxRow(Console& con, int row, std::string_view label,
   con.WriteAt(row, 67, kWhite, kRed, FormatUsing(kFmt13, hers_monthly));
 }
 
-// Under a year pack, the parts of the figures above that only some cases
-// have, each on a line of its own when either party has it: annual, and a
-// twelfth cut to the cent as every monthly tax is.
-struct PackPart {
-  std::string_view label;
-  Cents PackEstimate::*figure;
-};
-constexpr PackPart kPackParts[] = {
-    {"   incl. earned income credit ", &PackEstimate::eitc},
-    {"   incl. child care credit    ", &PackEstimate::care_credit},
-    {"   incl. self-employment tax  ", nullptr},
-    {"   QBI deduction (not a tax)  ", &PackEstimate::qbi_deduction},
-};
-
-Cents PartOf(const PackEstimate& p, const PackPart& part) {
-  return part.figure != nullptr ? p.*(part.figure) : p.se.tax;
-}
-
 // The lines DrawEstimateBox adds below Social Security-FICA.
 int DrawPackParts(Console& con, int row, const PartyEstimate& his,
                   const PartyEstimate& hers) {
   int drawn = 0;
-  for (const PackPart& part : kPackParts) {
-    const Cents a = PartOf(*his.pack, part), b = PartOf(*hers.pack, part);
+  for (const EstimatePart& part : EstimateParts()) {
+    const Cents a = part.annual(his), b = part.annual(hers);
     if (a == 0 && b == 0) continue;
     const auto monthly = [](Cents c) {
       return MonthlyTaxFromAnnualCents(static_cast<double>(c));
@@ -231,19 +211,23 @@ void DrawEstimateBox(Console& con, const PartyEstimate& his,
   }
   con.WriteAt(10, 1, kWhite, kRed, kEstimateTitle);
   con.WriteAt(11, 1, kWhite, kRed, kEstimateHeader);
-  DrawTaxRow(con, 12, kFederalLabel, his.FederalAnnual(), his.FederalMonthly(),
-             hers.FederalAnnual(), hers.FederalMonthly(), kFmt13Plain);
-  DrawTaxRow(con, 13, kStateLocalLabel, his.StateLocalAnnual(),
+  DrawTaxRow(con, 12, kEstimateFederalLabel, his.FederalAnnual(),
+             his.FederalMonthly(), hers.FederalAnnual(), hers.FederalMonthly(),
+             kFmt13Plain);
+  DrawTaxRow(con, 13, kEstimateStateLocalLabel, his.StateLocalAnnual(),
              his.StateLocalMonthly(), hers.StateLocalAnnual(),
              hers.StateLocalMonthly());
   if (fica) {
-    DrawTaxRow(con, 14, kFicaLabel, *his.FicaAnnual(), *his.FicaMonthly(),
-               *hers.FicaAnnual(), *hers.FicaMonthly());
+    DrawTaxRow(con, 14, kEstimateFicaLabel, *his.FicaAnnual(),
+               *his.FicaMonthly(), *hers.FicaAnnual(), *hers.FicaMonthly());
     last_row += DrawPackParts(con, last_row + 1, his, hers);
   }
   DrawCarryQuestion(con, kBlack, kLightGrey, last_row + 1);
   if (HasRefund(his) || HasRefund(hers)) {
-    con.WriteAt(last_row + 5, 20, kBlack, kLightGrey, kRefundNote);
+    // Below the question, or in its last blank line when every part is
+    // shown and row 24 holds the F7 key.
+    const int note_row = std::min(last_row + 5, kLastFreeRow);
+    con.WriteAt(note_row, 20, kBlack, kLightGrey, kRefundNote);
   }
 }
 
