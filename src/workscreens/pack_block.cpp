@@ -36,6 +36,53 @@ std::span<const EstimatePart> EstimateParts() {
   return kParts;
 }
 
+std::string StateLawHeading(const StatePack& his, const StatePack& hers) {
+  if (his.state == hers.state) {
+    return "STATE " + his.state + " " + std::to_string(his.year) + " law";
+  }
+  return "STATE " + his.state + "+" + hers.state + " " +
+         std::to_string(his.year);
+}
+
+std::string StateLawTitles(const StatePack& p) {
+  return p.state + "  rates (%)   Standard";
+}
+
+std::string StateLawValues(const StatePack& p, int status) {
+  const std::vector<StateBracket>& brackets = p.brackets[status - 1];
+  const auto percent = [](RatePpm r) {
+    return FormatUsing(kRateFormat, static_cast<double>(r) / 10000);
+  };
+  const std::string rates = brackets.empty()
+                                ? ""
+                                : percent(brackets.front().rate) + "-" +
+                                      percent(brackets.back().rate);
+  return RightAligned(rates, 13) +
+         RightAligned(FormatUsing(kStandardFormat,
+                                  DollarsOf(p.standard_deduction(status))),
+                      11);
+}
+
+std::string StateLawDependant(const StatePack& p) {
+  std::string text;
+  if (p.dependant_exemption != 0) {
+    text = "exemption " +
+           FormatUsing(kStandardFormat, DollarsOf(p.dependant_exemption));
+  }
+  if (p.dependant_credit != 0) {
+    if (!text.empty()) text += ", ";
+    text +=
+        "credit " + FormatUsing(kStandardFormat, DollarsOf(p.dependant_credit));
+  }
+  // FormatUsing pads on the left; one blank between words is enough.
+  std::string squeezed;
+  for (char ch : text) {
+    if (ch == ' ' && !squeezed.empty() && squeezed.back() == ' ') continue;
+    squeezed += ch;
+  }
+  return squeezed.empty() ? "nothing" : squeezed;
+}
+
 std::string PackHeadingName(const TaxPack& pack) {
   return "FEDERAL " + std::to_string(pack.year) + " law";
 }

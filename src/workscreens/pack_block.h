@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "model/pack_estimate.h"
+#include "model/state_pack.h"
 #include "model/tax_pack.h"
 
 namespace halvero {
@@ -46,6 +47,24 @@ std::string PackRowValues(const TaxPack& pack, int status);
 // The text of field k (1-7) of that row, kPackFieldWidth long (the last
 // one up to kPackLastColumn).
 std::string PackField(const TaxPack& pack, int status, int k);
+
+// The STATE block in a pack year when both parties' tax states have a pack
+// (read-only, as the FEDERAL one): per filing status the lowest and highest
+// rate of the state's brackets and its standard deduction, one state in
+// each half of the row (kStateLawColumns), and what a dependant gives.
+//
+//    STATE NY 2025 law   NY  rates (%)   Standard
+//    1 Single               4.00-10.90   8,000.00
+//    Per dependant        exemption 1,000.00
+inline constexpr int kStateLawColumns[2] = {20, 50};
+// "STATE NY 2025 law", or "STATE NY+CA 2025" for two states.
+std::string StateLawHeading(const StatePack& his, const StatePack& hers);
+// "NY  rates (%)   Standard" (24 columns).
+std::string StateLawTitles(const StatePack& p);
+// "   4.00-10.90   8,000.00" (24 columns) for status 1-4.
+std::string StateLawValues(const StatePack& p, int status);
+// "exemption 1,000.00", "credit 75.00", both, or "nothing".
+std::string StateLawDependant(const StatePack& p);
 
 // The estimate as F7's box shows it and the detailed report prints it:
 // the three taxes it carries, each label 30 columns.

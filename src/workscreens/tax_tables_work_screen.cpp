@@ -75,9 +75,26 @@ const TaxPack* PackOf(const Shared& s) {
   return PackForCase(s.tax_packs, s.case_file);
 }
 
-bool InPackBlock(const TaxPack* pack, int table_row) {
-  return pack != nullptr && table_row >= 1 &&
-         JurisdictionOfRow(table_row) == kFederal;
+// The state packs of the parties' tax states, in a pack year.
+struct StateLaws {
+  const StatePack* his = nullptr;
+  const StatePack* hers = nullptr;
+  // Then nobody estimates with the case's STATE table: it shows the law.
+  bool Both() const { return his != nullptr && hers != nullptr; }
+};
+
+StateLaws StateLawsOf(const Shared& s) {
+  const TaxPack* pack = PackOf(s);
+  return {StatePackFor(s.state_packs, s.additions.tax_state(kHis), pack),
+          StatePackFor(s.state_packs, s.additions.tax_state(kHers), pack)};
+}
+
+// A row of a block that shows a year's law and takes no entries.
+bool InPackBlock(const Shared& s, int table_row) {
+  if (table_row < 1) return false;
+  const int block = JurisdictionOfRow(table_row);
+  return (block == kFederal && PackOf(s) != nullptr) ||
+         (block == kState && StateLawsOf(s).Both());
 }
 
 void DrawPackBlock(Console& con, const TaxPack& pack,
@@ -94,6 +111,45 @@ void DrawPackBlock(Console& con, const TaxPack& pack,
   const int rate_row = kTaxTablesGrid.row_of_line(PerDependantRow(kFederal));
   con.WriteAt(rate_row, 1, kLightCyan, kBlue,
               std::string(kPackRateLabel) + " " + PackRowValues(pack, 0));
+}
+
+void DrawStateLawBlock(Console& con, const StateLaws& laws,
+                       const DeductionsTable& d) {
+  std::string heading = " " + StateLawHeading(*laws.his, *laws.hers);
+  heading.resize(kBlockHeaderWidth, ' ');
+  const int header_row = 6 + 6 * kState;
+  con.WriteAt(header_row, 1, kBlack, kCyan, heading);
+  const StatePack* shown[2] = {laws.his, laws.hers};
+  const int count = laws.his->state == laws.hers->state ? 1 : 2;
+  for (int i = 0; i < count; ++i) {
+    con.WriteAt(header_row, kStateLawColumns[i], kBlack, kCyan,
+                StateLawTitles(*shown[i]));
+    for (int status = 1; status <= kFilingStatuses; ++status) {
+      con.WriteAt(kTaxTablesGrid.row_of_line(TaxTableRow(kState, status)),
+                  kStateLawColumns[i],
+                  IsPartyStatus(d, status) ? kLightCyan : kLightGrey, kBlue,
+                  StateLawValues(*shown[i], status));
+    }
+  }
+  const int dependant_row = kTaxTablesGrid.row_of_line(PerDependantRow(kState));
+  con.WriteAt(dependant_row, 1, kLightCyan, kBlue, Blanks(kStateLawColumns[1]));
+  con.WriteAt(dependant_row, 1, kLightCyan, kBlue, " Per dependant");
+  for (int i = 0; i < count; ++i) {
+    con.WriteAt(dependant_row, kStateLawColumns[i], kLightCyan, kBlue,
+                shown[i]->state + " " + StateLawDependant(*shown[i]));
+  }
+}
+
+// One party's state has a pack, the other's not: the table stays the
+// other's, and says whose law the first is.
+void DrawStateLawNote(Console& con, const StateLaws& laws) {
+  const int party = laws.his != nullptr ? kHis : kHers;
+  const StatePack& law = party == kHis ? *laws.his : *laws.hers;
+  const std::string note = std::string(party == kHis ? "HIS" : "HERS") + ": " +
+                           law.state + " " + std::to_string(law.year) +
+                           " law; " + (party == kHis ? "HERS" : "HIS") +
+                           ": this table";
+  con.WriteAt(6 + 6 * kState, kStateLawColumns[0], kBlack, kCyan, note);
 }
 
 void Draw(Shared& s) {
@@ -126,7 +182,7 @@ void Draw(Shared& s) {
     }
   }
   for (int row = 1; row <= kTaxTableRows; ++row) {
-    if (InPackBlock(pack, row)) continue;
+    if (InPackBlock(s, row)) continue;
     const int k = PlaceInBlock(row);
     const bool per_dependant = IsPerDependantRow(row);
     const int fg =
@@ -146,6 +202,12 @@ void Draw(Shared& s) {
     }
   }
   if (pack != nullptr) DrawPackBlock(con, *pack, d);
+  const StateLaws laws = StateLawsOf(s);
+  if (laws.Both()) {
+    DrawStateLawBlock(con, laws, d);
+  } else if (laws.his != nullptr || laws.hers != nullptr) {
+    DrawStateLawNote(con, laws);
+  }
 }
 
 void Store(Shared& s) {
@@ -153,7 +215,7 @@ void Store(Shared& s) {
   const ParsedAmount parsed = ParseAmount(std::string_view(s.entry_text));
   const int row = TableRowOf(s.screen_state(kCursorRow));
   const int v = TableColumnOf(s.screen_state(kWorkColumn));
-  if (row == 0 || v == 0 || InPackBlock(PackOf(s), row)) return;
+  if (row == 0 || v == 0 || InPackBlock(s, row)) return;
   auto limited = [&](int limit) {
     return parsed.integer_length > limit ? 0.0 : parsed.amount;
   };
@@ -274,10 +336,9 @@ void TaxTablesWorkScreen(Shared& s) {
   }
   s.console.SetColours(kNormalColours);
   const int row = TableRowOf(s.screen_state(kCursorRow));
-  s.screen_status =
-      row != 0 && IsPerDependantRow(row) && !InPackBlock(PackOf(s), row)
-          ? kPerDependantCursorColumn
-          : s.screen_state(kWorkColumn);
+  s.screen_status = row != 0 && IsPerDependantRow(row) && !InPackBlock(s, row)
+                        ? kPerDependantCursorColumn
+                        : s.screen_state(kWorkColumn);
 }
 
 }  // namespace halvero

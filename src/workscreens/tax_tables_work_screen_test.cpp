@@ -8,6 +8,7 @@
 
 #include "model/default_tax_tables.h"
 #include "model/income_tax_rows.h"
+#include "model/state_packs.h"
 #include "model/tax_estimate.h"
 #include "workscreens/work_screen_test_util.h"
 
@@ -352,6 +353,44 @@ TEST_F(TaxTablesPackYearTest, TheFederalBlockShowsThePackReadOnly) {
   EXPECT_EQ(s.screen_status, 40) << "the cursor stays on the rate row";
   EXPECT_EQ(s.case_file.tax_rate_table, before);
   Store(13, 20, "3");  // STATE takes entries as before
+  EXPECT_EQ(Table(6, 1), 3);
+}
+
+// Both parties' tax states with a pack: the STATE block shows that law,
+// read-only. New York 2025 (Tax Law 601, 614, 616): 4 % to 10.9 % for
+// every status, standard deduction 8,000 Single and 11,200 head of
+// household, 1,000 for each dependant.
+TEST_F(TaxTablesPackYearTest, TheStateBlockShowsTheStatesLawReadOnly) {
+  s.state_packs =
+      LoadStatePacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax/state"});
+  s.additions.tax_state = {"NY", "NY"};
+  s.case_file.deductions_table(kFilingStatusLine, kHers) = 4;
+  Draw();
+  EXPECT_EQ(Row(12), Layout({{1, " STATE NY 2025 law"},
+                             {20, "NY  rates (%)   Standard"}}));
+  EXPECT_EQ(Row(13),
+            Layout({{1, " 1 Single"}, {20, "   4.00-10.90   8,000.00"}}));
+  EXPECT_EQ(Row(16), Layout({{1, " 4 Head Household"},
+                             {20, "   4.00-10.90  11,200.00"}}));
+  EXPECT_EQ(Row(17),
+            Layout({{1, " Per dependant"}, {20, "NY exemption 1,000.00"}}));
+  const TaxRateTable before = s.case_file.tax_rate_table;
+  Store(13, 20, "3");
+  Store(17, 26, "900");
+  EXPECT_EQ(s.case_file.tax_rate_table, before);
+
+  // Two states: each in its half of the rows.
+  s.additions.tax_state.hers = "CA";
+  Draw();
+  EXPECT_EQ(Row(12).substr(0, 19), " STATE NY+CA 2025  ");
+  EXPECT_EQ(Row(12).substr(49, 24), "CA  rates (%)   Standard");
+
+  // Only HIS's: the table is HERS's and takes entries; its header says so.
+  s.additions.tax_state.hers = "NJ";  // no pack
+  Draw();
+  EXPECT_EQ(Row(12), Layout({{1, " No.    'STATE'"},
+                             {20, "HIS: NY 2025 law; HERS: this table"}}));
+  Store(13, 20, "3");
   EXPECT_EQ(Table(6, 1), 3);
 }
 
