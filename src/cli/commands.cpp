@@ -11,6 +11,7 @@
 #include "cli/case_json.h"
 #include "cli/codeword.h"
 #include "cli/estimate_command.h"
+#include "cli/output_format.h"
 #include "cli/passphrase.h"
 #include "console/file_service.h"
 #include "console/pdf_report.h"
@@ -52,6 +53,17 @@ int Fail(CommandIo& io, const std::string& what, int status = kExitFailed) {
 int Fail(CommandIo& io, const ExitStatus& status) {
   return Fail(io, status.message, status.code);
 }
+
+constexpr NamedFormat kExportNames[] = {{".csv", "csv"}, {".json", "json"}};
+constexpr OutputFormats kExportFormats{.command = "export",
+                                       .noun = "an export",
+                                       .names = kExportNames,
+                                       .fallback = "",
+                                       .any_name_with_format = true};
+constexpr OutputFormats kReportFormats{.command = "report",
+                                       .noun = "a report",
+                                       .names = kPrinterTextNames,
+                                       .fallback = "text"};
 
 // A case file is replaced the way SAVE replaces it, keeping NAME.BAK. Any
 // other output goes through a new file renamed over it, without a backup:
@@ -263,21 +275,10 @@ bool LoadCase(const std::string& path, const std::string& codeword,
 }
 
 int RunExport(const ExportOptions& options, CommandIo& io) {
-  std::string format = options.format;
-  if (format.empty()) {
-    const std::string ext = Extension(options.output);
-    if (ext == ".csv" || ext == ".json") {
-      format = ext.substr(1);
-    } else {
-      return Fail(io,
-                  options.output.empty()
-                      ? "export: give --format csv|json or -o FILE.csv|.json"
-                      : options.output +
-                            ": cannot tell the format from the name: give "
-                            "--format csv|json",
-                  kExitUsage);
-    }
-  }
+  std::string why;
+  const std::string format =
+      ChooseOutputFormat(kExportFormats, options.format, options.output, &why);
+  if (format.empty()) return Fail(io, why, kExitUsage);
   const ExitStatus over =
       RefuseOutputOverCase(io, options.output, {options.case_path});
   if (!over.ok()) return Fail(io, over);
@@ -302,13 +303,9 @@ int RunExport(const ExportOptions& options, CommandIo& io) {
 }
 
 int RunReport(const ReportOptions& options, CommandIo& io) {
-  const std::string ext = Extension(options.output);
-  if (!options.output.empty() && ext != ".txt" && ext != ".pdf") {
-    return Fail(io,
-                options.output +
-                    ": a report is written as FILE.txt or "
-                    "FILE.pdf",
-                kExitUsage);
+  std::string why;
+  if (ChooseOutputFormat(kReportFormats, "", options.output, &why).empty()) {
+    return Fail(io, why, kExitUsage);
   }
   // A device path given as the printer is an output like -o.
   const ExitStatus over = RefuseOutputOverCase(
@@ -352,7 +349,7 @@ int RunReport(const ReportOptions& options, CommandIo& io) {
 
 int DeliverPrinterText(CommandIo& io, const std::string& output,
                        const PrintJob& job) {
-  if (Extension(output) == ".pdf") {
+  if (PrinterTextFormat(output) == "pdf") {
     std::string pdf, err;
     if (!PdfFromPrinterText(job.bytes, ReportPdfInfo(job), &pdf, &err)) {
       return Fail(io, output + ": " + err);
@@ -418,12 +415,12 @@ int RunImport(const ImportOptions& options, CommandIo& io) {
   const ExitStatus got =
       Codeword(io, options.codeword_file, options.output, true, &codeword);
   if (!got.ok()) return Fail(io, got);
-  if (additions.empty()) {
-    return Deliver(io, options.output, WriteCaseFile(codeword, c));
-  }
-  // The details travel with the case: both files, or neither.
+  // The details travel with the case: both files, or neither; without
+  // details, those of a case replaced go aside.
+  // A case replaced (--force) stays as NAME.BAK, as SAVE keeps it.
   const FileStatus written = WriteCaseWithAdditions(
-      options.output, WriteCaseFile(codeword, c), additions, false);
+      options.output, WriteCaseFile(codeword, c), additions,
+      /*keep_backup=*/true);
   if (!written.ok()) return Fail(io, options.output + ": " + written.message);
   return kExitOk;
 }

@@ -19,6 +19,7 @@
 #include "cli/case_json.h"
 #include "cli/command_line.h"
 #include "console/files_test_support.h"
+#include "files/additions_file.h"
 #include "files/case_file_io.h"
 #include "model/money.h"
 #include "model/retrieved_case.h"
@@ -555,8 +556,18 @@ TEST_F(CommandsTest, ImportKeepsAnExistingCaseUnlessForced) {
   EXPECT_EQ(err_.str(),
             "halvero: MINE.ATT: already exists (--force replaces it)\n");
   EXPECT_EQ(ReadBytes(dir_ / "MINE.ATT"), "my own case");
+  // The case replaced had details: they go aside with it, never to be
+  // read as the imported case's.
+  CaseAdditions mine;
+  mine.names.his = "Not In The Import";
+  ASSERT_TRUE(
+      WriteCaseWithAdditions("MINE.ATT", "my own case", mine, false).ok());
   EXPECT_EQ(Import("case.json", "MINE.ATT", "TuLiP", true), kExitOk);
   EXPECT_EQ(ReadBytes(dir_ / "MINE.ATT"), ReadBytes(kSample));
+  EXPECT_EQ(ReadBytes(dir_ / "MINE.BAK"), "my own case");
+  EXPECT_FALSE(fs::exists(dir_ / "MINE.ATX"));
+  EXPECT_EQ(ReadAdditionsFile((dir_ / "MINE.BAX").string(), "").additions,
+            mine);
 }
 
 // Replacing an export keeps no backup: SMITH.BAK is the case's own.

@@ -1,13 +1,13 @@
 #include "cli/settle_command.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <utility>
 
 #include "cli/case_csv.h"
 #include "cli/details_command.h"
 #include "cli/estimate_command.h"
+#include "cli/output_format.h"
 #include "cli/support_command.h"
 #include "console/file_service.h"
 #include "console/visible_text.h"
@@ -17,36 +17,12 @@
 namespace halvero {
 namespace {
 
-std::string LowerExtension(const std::string& path) {
-  std::string ext = PathExtension(path);
-  for (char& ch : ext) {
-    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  }
-  return ext;
-}
-
-// The format asked for: --format, else the output's name, else text. ""
-// with `why` when the two disagree or the name says nothing usable.
-std::string Format(const SettleOptions& options, std::string* why) {
-  const std::string ext = LowerExtension(options.output);
-  std::string from_name;
-  if (ext == ".txt" || ext == ".pdf") from_name = "text";
-  if (ext == ".json" || ext == ".csv") from_name = ext.substr(1);
-  if (!options.output.empty() && from_name.empty()) {
-    *why = options.output +
-           ": a settlement is written as FILE.txt, .pdf, .json or .csv";
-    return "";
-  }
-  if (options.format.empty()) {
-    return from_name.empty() ? "text" : from_name;
-  }
-  if (!from_name.empty() && from_name != options.format) {
-    *why =
-        options.output + ": the name does not fit --format " + options.format;
-    return "";
-  }
-  return options.format;
-}
+constexpr NamedFormat kSettleNames[] = {
+    {".txt", "text"}, {".pdf", "text"}, {".json", "json"}, {".csv", "csv"}};
+constexpr OutputFormats kSettleFormats{.command = "settle",
+                                       .noun = "a settlement",
+                                       .names = kSettleNames,
+                                       .fallback = "text"};
 
 // The codewords of the files in order; the exit status when one is missing.
 std::optional<int> Codewords(const SettleOptions& options, CommandIo& io,
@@ -259,7 +235,8 @@ int RunSettle(const SettleOptions& options, CommandIo& io) {
                          kExitUsage);
   }
   std::string why;
-  const std::string format = Format(options, &why);
+  const std::string format =
+      ChooseOutputFormat(kSettleFormats, options.format, options.output, &why);
   if (format.empty()) return CommandFailed(io, why, kExitUsage);
   const ExitStatus over =
       RefuseOutputOverCase(io, options.output, options.case_paths);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "cli/estimate_command.h"
+#include "cli/output_format.h"
 #include "console/file_service.h"
 #include "model/case_additions.h"
 #include "model/support_case.h"
@@ -12,14 +13,6 @@
 
 namespace halvero {
 namespace {
-
-std::string LowerExtension(const std::string& path) {
-  std::string ext = PathExtension(path);
-  for (char& ch : ext) {
-    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  }
-  return ext;
-}
 
 double Dollars(Cents c) { return static_cast<double>(c) / 100; }
 
@@ -58,25 +51,12 @@ const char* Unit(LineKind kind) {
   return "number";
 }
 
-// The format asked for: --format, else the output's name, else text; ""
-// with `why` when they disagree or the name says nothing usable.
-std::string Format(const SupportOptions& options, std::string* why) {
-  const std::string ext = LowerExtension(options.output);
-  std::string from_name;
-  if (ext == ".txt" || ext == ".pdf") from_name = "text";
-  if (ext == ".json") from_name = "json";
-  if (!options.output.empty() && from_name.empty()) {
-    *why = options.output + ": support is written as FILE.txt, .pdf or .json";
-    return "";
-  }
-  if (options.format.empty()) return from_name.empty() ? "text" : from_name;
-  if (!from_name.empty() && from_name != options.format) {
-    *why =
-        options.output + ": the name does not fit --format " + options.format;
-    return "";
-  }
-  return options.format;
-}
+constexpr NamedFormat kSupportNames[] = {
+    {".txt", "text"}, {".pdf", "text"}, {".json", "json"}};
+constexpr OutputFormats kSupportFormats{.command = "support",
+                                        .noun = "support",
+                                        .names = kSupportNames,
+                                        .fallback = "text"};
 
 }  // namespace
 
@@ -191,7 +171,8 @@ int RunSupport(const SupportOptions& options, CommandIo& io) {
         kExitUsage);
   }
   std::string why;
-  const std::string format = Format(options, &why);
+  const std::string format =
+      ChooseOutputFormat(kSupportFormats, options.format, options.output, &why);
   if (format.empty()) return CommandFailed(io, why, kExitUsage);
   const ExitStatus over =
       RefuseOutputOverCase(io, options.output, {options.case_path});

@@ -164,13 +164,15 @@ FileStatus WriteCaseWithAdditions(const std::string& case_name,
   const std::string additions_name = AdditionsFileName(case_name);
   if (a.empty()) {
     // Read before the case is replaced: the digest is not asked about.
-    const bool clean = keep_backup && PathExists(additions_name) &&
+    const bool clean = PathExists(additions_name) &&
                        ReadAdditionsFor(case_name, "", passphrase).state ==
                            AdditionsState::kRead;
     const FileStatus written =
         keep_backup ? WriteFileSafely(case_name, case_bytes)
                     : WriteFileWithoutBackup(case_name, case_bytes);
     if (!written.ok() || !clean) return written;
+    // Another case's details must never be read as this one's: they go
+    // aside as NAME.BAX, even when the case itself keeps no backup.
     return MoveFileOver(additions_name, AdditionsBackupName(case_name));
   }
   std::string text;

@@ -93,7 +93,7 @@ AdditionsRead ReadAdditionsFor(const std::string& case_name,
 // with `keep_backup` the files replaced stay as NAME.BAK and NAME.BAX.
 // Without additions only the case is written (as WriteFileSafely would);
 // an additions file that was there and reads cleanly belonged to the case
-// replaced and goes with it to NAME.BAX (or is left, without a backup); a
+// replaced and goes to NAME.BAX, with or without a backup of the case; a
 // damaged one is left as it is. With `passphrase` (the case is encrypted)
 // the additions are written encrypted under it.
 FileStatus WriteCaseWithAdditions(const std::string& case_name,
