@@ -58,14 +58,57 @@ std::optional<int> Codewords(const SettleOptions& options, CommandIo& io,
   return std::nullopt;
 }
 
+// Each figure of a proposal once, in the order JSON and CSV give them:
+// these, "payer", the next three, the monthly ones of each party, then the
+// last two.
+struct ProposalFigure {
+  const char* key;
+  double (*value)(const Settlement&);
+};
+constexpr ProposalFigure kBeforePayer[] = {
+    {"target", [](const Settlement& s) { return s.target; }},
+    {"common", [](const Settlement& s) { return s.common; }},
+    {"his", [](const Settlement& s) { return s.his; }},
+    {"hers", [](const Settlement& s) { return s.hers; }},
+    {"total", [](const Settlement& s) { return s.total; }},
+    {"his_gets", [](const Settlement& s) { return s.his_gets; }},
+    {"hers_gets", [](const Settlement& s) { return s.hers_gets; }},
+    // What the payer pays; the sign is the next figures' business.
+    {"payment", [](const Settlement& s) { return std::fabs(s.payment); }},
+};
+constexpr ProposalFigure kAfterPayer[] = {
+    {"payment_his_to_hers", [](const Settlement& s) { return s.payment; }},
+    {"his_after", [](const Settlement& s) { return s.his_after; }},
+    {"hers_after", [](const Settlement& s) { return s.hers_after; }},
+};
+struct ProposalMonthFigure {
+  const char* key;
+  double MonthlyFigures::*field;
+};
+constexpr ProposalMonthFigure kMonthFigures[] = {
+    {"income", &MonthlyFigures::income},
+    {"alimony", &MonthlyFigures::alimony},
+    {"child_support", &MonthlyFigures::child_support},
+    {"taxes", &MonthlyFigures::taxes},
+    {"fica", &MonthlyFigures::fica},
+    {"other_expenses", &MonthlyFigures::other_expenses},
+    {"balance", &MonthlyFigures::balance},
+};
+constexpr struct {
+  const char* key;
+  MonthlyFigures Settlement::*figures;
+} kMonthParties[] = {{"his", &Settlement::his_month},
+                     {"hers", &Settlement::hers_month}};
+constexpr ProposalFigure kClosingFigures[] = {
+    {"children", [](const Settlement& s) { return s.children; }},
+    {"balancing_alimony",
+     [](const Settlement& s) { return s.balancing_alimony; }},
+};
+
 nlohmann::ordered_json MonthJson(const MonthlyFigures& m) {
-  return {{"income", m.income},
-          {"alimony", m.alimony},
-          {"child_support", m.child_support},
-          {"taxes", m.taxes},
-          {"fica", m.fica},
-          {"other_expenses", m.other_expenses},
-          {"balance", m.balance}};
+  nlohmann::ordered_json j;
+  for (const ProposalMonthFigure& f : kMonthFigures) j[f.key] = m.*(f.field);
+  return j;
 }
 
 nlohmann::ordered_json PayerJson(const Settlement& s) {
@@ -95,27 +138,23 @@ nlohmann::ordered_json SettlementToJson(
   nlohmann::ordered_json proposals = nlohmann::ordered_json::array();
   for (const SettlementColumn& column : columns) {
     const Settlement& s = column.figures;
-    proposals.push_back({
-        {"case", column.name},
-        {"target", s.target},
-        {"common", s.common},
-        {"his", s.his},
-        {"hers", s.hers},
-        {"total", s.total},
-        {"his_gets", s.his_gets},
-        {"hers_gets", s.hers_gets},
-        {"payment", std::fabs(s.payment)},
-        {"payer", PayerJson(s)},
-        {"payment_his_to_hers", s.payment},
-        {"his_after", s.his_after},
-        {"hers_after", s.hers_after},
-        {"monthly",
-         {{"his", MonthJson(s.his_month)},
-          {"hers", MonthJson(s.hers_month)},
-          {"children", s.children}}},
-        {"balancing_alimony", s.balancing_alimony},
-        {"guideline", GuidelineJson(column.guideline)},
-    });
+    nlohmann::ordered_json p;
+    p["case"] = column.name;
+    for (const ProposalFigure& f : kBeforePayer) p[f.key] = f.value(s);
+    p["payer"] = PayerJson(s);
+    for (const ProposalFigure& f : kAfterPayer) p[f.key] = f.value(s);
+    nlohmann::ordered_json monthly;
+    for (const auto& party : kMonthParties) {
+      monthly[party.key] = MonthJson(s.*(party.figures));
+    }
+    // Children's expenses are the household's, beside both parties.
+    monthly[kClosingFigures[0].key] = kClosingFigures[0].value(s);
+    p["monthly"] = std::move(monthly);
+    for (const ProposalFigure& f : std::span(kClosingFigures).subspan(1)) {
+      p[f.key] = f.value(s);
+    }
+    p["guideline"] = GuidelineJson(column.guideline);
+    proposals.push_back(std::move(p));
   }
   return {{"target", target ? nlohmann::ordered_json(*target)
                             : nlohmann::ordered_json(nullptr)},
@@ -137,53 +176,26 @@ std::string SettlementToCsv(std::span<const SettlementColumn> columns) {
     }
     csv += kLineEnd;
   };
-  auto amount = [&](const char* name, double Settlement::*field) {
-    row(name, [field](const Settlement& s) { return CsvAmount(s.*field); });
+  const auto figures = [&](std::span<const ProposalFigure> list) {
+    for (const ProposalFigure& f : list) {
+      row(f.key, [&f](const Settlement& s) { return CsvAmount(f.value(s)); });
+    }
   };
-  auto month = [&](const char* name, MonthlyFigures Settlement::*party,
-                   double MonthlyFigures::*field) {
-    row(name, [party, field](const Settlement& s) {
-      return CsvAmount((s.*party).*field);
-    });
-  };
-  amount("target", &Settlement::target);
-  amount("common", &Settlement::common);
-  amount("his", &Settlement::his);
-  amount("hers", &Settlement::hers);
-  amount("total", &Settlement::total);
-  amount("his_gets", &Settlement::his_gets);
-  amount("hers_gets", &Settlement::hers_gets);
-  row("payment",
-      [](const Settlement& s) { return CsvAmount(std::fabs(s.payment)); });
+  figures(kBeforePayer);
   row("payer", [](const Settlement& s) {
     const nlohmann::ordered_json payer = PayerJson(s);
     return payer.is_null() ? std::string() : payer.get<std::string>();
   });
-  amount("payment_his_to_hers", &Settlement::payment);
-  amount("his_after", &Settlement::his_after);
-  amount("hers_after", &Settlement::hers_after);
-  const struct {
-    const char* name;
-    MonthlyFigures Settlement::*party;
-  } parties[] = {{"his_", &Settlement::his_month},
-                 {"hers_", &Settlement::hers_month}};
-  const struct {
-    const char* name;
-    double MonthlyFigures::*field;
-  } fields[] = {{"income", &MonthlyFigures::income},
-                {"alimony", &MonthlyFigures::alimony},
-                {"child_support", &MonthlyFigures::child_support},
-                {"taxes", &MonthlyFigures::taxes},
-                {"fica", &MonthlyFigures::fica},
-                {"other_expenses", &MonthlyFigures::other_expenses},
-                {"balance", &MonthlyFigures::balance}};
-  for (const auto& p : parties) {
-    for (const auto& f : fields) {
-      month((std::string(p.name) + f.name).c_str(), p.party, f.field);
+  figures(kAfterPayer);
+  for (const auto& party : kMonthParties) {
+    for (const ProposalMonthFigure& f : kMonthFigures) {
+      const std::string name = std::string(party.key) + "_" + f.key;
+      row(name.c_str(), [&](const Settlement& s) {
+        return CsvAmount((s.*(party.figures)).*(f.field));
+      });
     }
   }
-  amount("children", &Settlement::children);
-  amount("balancing_alimony", &Settlement::balancing_alimony);
+  figures(kClosingFigures);
   // The guideline beside it, empty cells for a case without one.
   auto guideline_row = [&](const char* name, auto cell) {
     csv += name;
