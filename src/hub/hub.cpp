@@ -139,8 +139,15 @@ void MessageBox(Shared& s) {
   static constexpr int kGeometry[4] = {2, 4, 11, 76};
   // Title, lines and (unused) highlight colours, the line count, the first
   // line after the title.
-  static constexpr int kColours[8] = {kWhite,     kMagenta, kWhite, kMagenta,
-                                      kLightGrey, kBlack,   8,      3};
+  static constexpr int kColours[8] = {
+      kWhite,
+      kMagenta,
+      kWhite,
+      kMagenta,
+      kLightGrey,
+      kBlack,
+      static_cast<int>(std::size(kMessageLines)),
+      3};
   SetMenu(s, kMessageLines, kGeometry, kColours);
   PopupMenu(s, kPopupMessage);
 }
@@ -250,8 +257,15 @@ void Act(HubContext& hub, int choice) {
 
 void MainMenuOnce(HubContext& hub) {
   static constexpr int kGeometry[4] = {5, 11, 21, 71};
-  static constexpr int kColours[8] = {kWhite, kBlue,      kWhite, kBlue,
-                                      kBlue,  kLightGrey, 15,     3};
+  static constexpr int kColours[8] = {
+      kWhite,
+      kBlue,
+      kWhite,
+      kBlue,
+      kBlue,
+      kLightGrey,
+      static_cast<int>(std::size(kMainMenuLines)),
+      3};
   Shared& s = hub.s;
   s.console.SetColours(kCyan, kCyan);
   s.screen_state(kScreen) = 0;

@@ -22,8 +22,15 @@ constexpr const char* kPrintMenuLines[] = {
     " EXIT TO PROGRAM ",
 };
 constexpr int kPrintMenuGeometry[4] = {3, 5, 9, 37};
-constexpr int kPrintMenuColours[8] = {kRed,   kRed,       kWhite, kRed,
-                                      kBlack, kLightGrey, 5,      3};
+constexpr int kPrintMenuColours[8] = {
+    kRed,
+    kRed,
+    kWhite,
+    kRed,
+    kBlack,
+    kLightGrey,
+    static_cast<int>(std::size(kPrintMenuLines)),
+    3};
 constexpr int kChoiceSummary = 3;
 constexpr int kChoiceDetailed = 4;
 
@@ -33,7 +40,8 @@ constexpr char kNotPrinted[] = "Report not printed: ";
 
 void ShowPrintMenu(Shared& s) {
   s.menu_text.Fill("");
-  for (int i = 0; i < 5; ++i) s.menu_text(i + 1) = kPrintMenuLines[i];
+  int line = 1;
+  for (const char* text : kPrintMenuLines) s.menu_text(line++) = text;
   for (int i = 0; i < 4; ++i)
     s.menu_box_geometry(i + 1) = kPrintMenuGeometry[i];
   for (int i = 0; i < 8; ++i) s.menu_box_colours(i + 1) = kPrintMenuColours[i];

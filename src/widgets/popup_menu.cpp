@@ -24,13 +24,13 @@ struct HotLetter {
   int column;
 };
 
-// Pointer limits in the mouse driver's pixels: one column, the item rows.
+// The pointer's column in the mouse driver's pixels; it moves only over
+// the item rows (8 pixels each).
 struct MouseStrip {
-  int left, top, right, bottom;
+  int x;
 };
 
 struct KindTable {
-  std::vector<HotLetter> letters;
   // Items whose letter first moves the highlight: in the main menu, PRINT
   // REPORT and HELP SCREEN, which open a second menu over this one.
   std::vector<int> moving_items;
@@ -40,45 +40,12 @@ struct KindTable {
 };
 
 const KindTable& TableFor(int kind) {
-  static const KindTable kMainMenu{{{3, 'D', 0, 15},
-                                    {4, 'C', 0, 25},
-                                    {5, 'A', 0, 29},
-                                    {6, 'F', 0, 22},
-                                    {7, 'P', 0, 19},
-                                    {8, 'R', 0, 23},
-                                    {9, 'S', 0, 25},
-                                    {10, 'E', 0, 23},
-                                    {11, 'H', 0, 35},
-                                    {12, 'I', 0, 30},
-                                    {13, 'W', 0, 21},
-                                    {14, 'N', 0, 21},
-                                    {15, 'G', 0, 17}},
-                                   {7, 11},
-                                   {kYellow, kBlue},
-                                   {kBlinking + kBlue, kLightGrey},
-                                   {300, 56, 300, 152}};
+  static const KindTable kMainMenu{
+      {7, 11}, {kYellow, kBlue}, {kBlinking + kBlue, kLightGrey}, {300}};
   static const KindTable kPrintMenu{
-      {{3, 'S', 0, 11}, {4, 'D', 0, 14}, {5, 'E', 0, 14}},
-      {},
-      {kYellow, kRed},
-      {kBlinking + kBlack, kLightGrey},
-      {130, 40, 130, 56}};
-  static const KindTable kHelpMenu{{{3, 'I', 0, 46},
-                                    {4, 'G', 0, 35},
-                                    {5, 'M', 0, 41},
-                                    {6, 'R', 0, 31},
-                                    {7, 'B', 0, 40},
-                                    {8, 'C', 0, 35},
-                                    {9, 'A', 0, 39},
-                                    {10, 'F', 0, 33},
-                                    {11, '1', '!', 37},
-                                    {12, '2', '@', 37},
-                                    {13, '3', '#', 37},
-                                    {14, 'E', 0, 45}},
-                                   {},
-                                   {kBlue, kLightGrey},
-                                   {kBlinking + kLightGrey, kBlack},
-                                   {380, 80, 380, 168}};
+      {}, {kYellow, kRed}, {kBlinking + kBlack, kLightGrey}, {130}};
+  static const KindTable kHelpMenu{
+      {}, {kBlue, kLightGrey}, {kBlinking + kLightGrey, kBlack}, {380}};
   switch (kind) {
     case kPopupPrintMenu:
       return kPrintMenu;
@@ -166,10 +133,29 @@ void WriteItem(Shared& s, const Box& b, int item, int fg, int bg) {
   s.console.WriteAt(b.top + item, CentredColumn(b.centre, text), fg, bg, text);
 }
 
+// Each item's hot key is the first letter of its text, where the text
+// stands; a digit is also chosen by the key above it (shifted, as on a US
+// keyboard), as the help menu's numbered pages are.
+std::vector<HotLetter> HotLetters(const Shared& s, const Box& b) {
+  static constexpr char kShiftedDigits[] = ")!@#$%^&*(";
+  std::vector<HotLetter> letters;
+  for (int item = b.first; item <= b.count; ++item) {
+    const std::string& text = s.menu_text(item);
+    const std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos) continue;
+    const char ch = text[at];
+    const bool digit = ch >= '0' && ch <= '9';
+    letters.push_back(
+        {item, static_cast<char>(std::toupper(static_cast<unsigned char>(ch))),
+         digit ? kShiftedDigits[ch - '0'] : '\0',
+         CentredColumn(b.centre, text) + static_cast<int>(at)});
+  }
+  return letters;
+}
+
 void DrawHotLetters(Console& con, const Box& b, const KindTable& t,
-                    int selected) {
-  for (const HotLetter& h : t.letters) {
-    if (h.item > b.count) continue;  // a shorter menu than the table's
+                    const std::vector<HotLetter>& letters, int selected) {
+  for (const HotLetter& h : letters) {
     const ColourPair& c = h.item == selected ? t.highlighted_letter : t.letter;
     con.WriteAt(b.top + h.item, h.column, c.fg, c.bg, std::string(1, h.letter));
   }
@@ -208,11 +194,11 @@ void MoveMenuHighlight(Shared& s, const Box& b, int& selected, int to) {
 }
 
 // The item whose hot key `key` is, or 0.
-int HotLetterItem(const KindTable& t, const std::string& key, int count) {
+int HotLetterItem(const std::vector<HotLetter>& letters,
+                  const std::string& key) {
   const char typed =
       static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-  for (const HotLetter& h : t.letters) {
-    if (h.item > count) continue;
+  for (const HotLetter& h : letters) {
     if (typed == h.letter || (h.also != 0 && key[0] == h.also)) return h.item;
   }
   return 0;
@@ -223,7 +209,8 @@ int Select(Shared& s, const Box& b, int kind) {
   const KindTable& t = TableFor(kind);
   if (b.count < b.first) return 0;
   int selected = b.first;
-  DrawHotLetters(con, b, t, selected);
+  const std::vector<HotLetter> letters = HotLetters(s, b);
+  DrawHotLetters(con, b, t, letters, selected);
   // The status line stays until the next key or click, then row 24 is as
   // it was under it.
   std::vector<Cell> under_status;
@@ -238,7 +225,8 @@ int Select(Shared& s, const Box& b, int kind) {
   }
   WriteItem(s, b, selected, b.high_fg, b.high_bg);
   con.MouseShow();
-  con.MouseLimits(t.strip.left, t.strip.top, t.strip.right, t.strip.bottom);
+  con.MouseLimits(t.strip.x, (b.top + b.first - 1) * 8, t.strip.x,
+                  (b.top + b.count - 1) * 8);
   con.MouseShow();
 
   for (;;) {
@@ -270,7 +258,7 @@ int Select(Shared& s, const Box& b, int kind) {
     }
 
     if (IsPrintable(key)) {
-      if (const int item = HotLetterItem(t, key, b.count); item != 0) {
+      if (const int item = HotLetterItem(letters, key); item != 0) {
         if (std::find(t.moving_items.begin(), t.moving_items.end(), item) !=
             t.moving_items.end()) {
           MoveMenuHighlight(s, b, selected, item);
@@ -292,7 +280,7 @@ int Select(Shared& s, const Box& b, int kind) {
     } else if (key.size() == 1 && KeyNumber(key) == kKeyEnter) {
       return selected;
     }
-    DrawHotLetters(con, b, t, selected);
+    DrawHotLetters(con, b, t, letters, selected);
   }
 }
 

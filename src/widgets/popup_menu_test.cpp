@@ -418,9 +418,8 @@ TEST_F(PopupMenuTest, HoldsThePointerToTheItemStrip) {
     double choice;
   } kCases[] = {
       {kPopupMainMenu, 0, 0, 300, 56, 3},
-      // Down to GUIDELINE SUPPORT's row; this menu of twelve lines takes its
-      // last.
-      {kPopupMainMenu, 639, 199, 300, 152, 12},
+      // The strip ends at the menu's last line: the twelfth of this one.
+      {kPopupMainMenu, 639, 199, 300, 128, 12},
       {kPopupPrintMenu, 0, 0, 130, 40, 3},
       {kPopupPrintMenu, 639, 199, 130, 56, 5},
       {kPopupHelpMenu, 0, 0, 380, 80, 3},
