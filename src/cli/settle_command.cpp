@@ -276,14 +276,26 @@ int RunSettle(const SettleOptions& options, CommandIo& io) {
       return *status;
     }
   }
-  // Guideline support beside each proposal whose details name a state.
-  const SupportPacks support_packs = LoadSupportPacks(SupportPackDirs());
-  for (const PackProblem& problem : support_packs.problems) {
-    CommandFailed(io, SupportPackProblemText(problem));
-  }
-  const TaxPacks tax_packs = LoadTaxPacks(TaxPackDirs());
-  const StatePacks state_packs = LoadStatePacks(StatePackDirs());
-  const SupportDate today = Today();
+  // Guideline support beside each proposal whose details name a state; the
+  // packs it needs are read once, and only then (a run without a state
+  // says nothing of a bad support pack it never used).
+  std::optional<SupportPacks> support_packs;
+  TaxPacks tax_packs;
+  StatePacks state_packs;
+  const auto guideline =
+      [&](const CaseFile& c,
+          const CaseAdditions& a) -> std::optional<SupportResult> {
+    if (a.state.empty()) return std::nullopt;
+    if (!support_packs) {
+      support_packs = LoadSupportPacks(SupportPackDirs());
+      for (const PackProblem& problem : support_packs->problems) {
+        CommandFailed(io, SupportPackProblemText(problem));
+      }
+      tax_packs = LoadTaxPacks(TaxPackDirs());
+      state_packs = LoadStatePacks(StatePackDirs());
+    }
+    return GuidelineOf(c, a, *support_packs, tax_packs, state_packs, Today());
+  };
   std::vector<SettlementColumn> columns;
   for (std::size_t i = 0; i < options.case_paths.size(); ++i) {
     CaseFile stored, recomputed;
@@ -297,9 +309,7 @@ int RunSettle(const SettleOptions& options, CommandIo& io) {
     columns.push_back(
         {options.case_paths[i],
          Settle(recomputed, options.target.value_or(additions.target_share)),
-         additions.names,
-         GuidelineOf(recomputed, additions, support_packs, tax_packs,
-                     state_packs, today)});
+         additions.names, guideline(recomputed, additions)});
   }
 
   if (format == "json") {

@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "console/files_test_support.h"
 #include "files/additions_file.h"
+#include "model/support_pack.h"
 
 namespace halvero {
 namespace {
@@ -182,6 +183,24 @@ TEST_F(SettleCommandTest, CsvHasARowPerFigure) {
   // No state in its details: the guideline's rows are there, empty.
   EXPECT_NE(csv.find("\r\nguideline_state,\r\n"), std::string::npos);
   EXPECT_TRUE(csv.ends_with("\r\nguideline_child_support_monthly,\r\n"));
+}
+
+// A bad support pack is named by a run that needs the guidelines, and only
+// by one: a case whose details name no state never reads the packs.
+TEST_F(SettleCommandTest, SupportPacksAreReadOnlyForACaseWithAState) {
+  MakeDir("packs");
+  MakeFile("packs/NY.json", "{ not a pack");
+  ::setenv(kSupportDirVariable, (dir_ / "packs").c_str(), 1);
+  EXPECT_EQ(Settle({"SAMPLE.ATT", "--format", "csv"}, "TuLiP"), kExitOk);
+  EXPECT_EQ(err_.str(), "");
+  CaseAdditions a;
+  a.state = "MD";
+  EXPECT_TRUE(
+      WriteCaseWithAdditions("MD.ATT", Read("SAMPLE.ATT"), a, false).ok());
+  EXPECT_EQ(Settle({"MD.ATT", "--format", "csv"}, "TuLiP"), kExitOk);
+  ::unsetenv(kSupportDirVariable);
+  EXPECT_NE(err_.str().find("NY.json"), std::string::npos) << err_.str();
+  EXPECT_NE(out_.str().find("\r\nguideline_state,MD\r\n"), std::string::npos);
 }
 
 // Case names are outside text: in CSV never a formula nor a control code,
