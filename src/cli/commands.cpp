@@ -198,11 +198,8 @@ ExitStatus OpenForCommand(CommandIo& io, const std::string& case_path,
   if (!status.ok()) return status;
   std::string err;
   if (!LoadCase(case_path, out->codeword, &out->stored, &out->recomputed, &err,
-                out->Passphrase())) {
+                out->Passphrase(), &out->bytes)) {
     return {kExitFailed, err};
-  }
-  if (!ReadWholeFile(case_path, kMaxCaseFileBytes, &out->bytes).ok()) {
-    out->bytes.clear();
   }
   out->additions = ReadAdditionsFor(case_path, out->bytes, out->Passphrase());
   if (!out->additions.notice.empty()) {
@@ -231,7 +228,7 @@ std::optional<int> CommandPassphrase(CommandIo& io,
 
 bool LoadCase(const std::string& path, const std::string& codeword,
               CaseFile* stored, CaseFile* recomputed, std::string* err,
-              const SecretBytes* passphrase) {
+              const SecretBytes* passphrase, std::string* bytes_read) {
   std::string reason = ProbeInputFile(path).message;
   std::string bytes;
   if (reason.empty()) {
@@ -271,6 +268,7 @@ bool LoadCase(const std::string& path, const std::string& codeword,
   *stored = c;
   RebuildRetrievedCase(c);
   *recomputed = std::move(c);
+  if (bytes_read != nullptr) *bytes_read = std::move(bytes);
   return true;
 }
 

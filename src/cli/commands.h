@@ -127,10 +127,12 @@ ExitStatus OpenForCommand(CommandIo& io, const std::string& case_path,
 // read, `recomputed` the same case with the DATA screens' totals and signs
 // rebuilt. An encrypted case opens with `passphrase` (refused without
 // one), a clear one with `codeword`. False with `err` ("file: reason")
-// when it cannot be read.
+// when it cannot be read. With `bytes`, the file's bytes the case was read
+// from (the digest of its details is of these, not of a second read).
 bool LoadCase(const std::string& path, const std::string& codeword,
               CaseFile* stored, CaseFile* recomputed, std::string* err,
-              const SecretBytes* passphrase = nullptr);
+              const SecretBytes* passphrase = nullptr,
+              std::string* bytes = nullptr);
 
 // True when `path` is a readable encrypted case (told by its first line).
 bool IsEncryptedCaseFile(const std::string& path);
