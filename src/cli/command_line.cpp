@@ -91,6 +91,248 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
   return text;
 }
 
+// Every command is registered here, the same way: one function each, in
+// the order `halvero --help` lists them, beside the options it fills; what
+// it runs is in a file of its own. CLI11 is compiled in this one unit.
+CLI::App* AddExportCommand(CLI::App& app, ExportOptions& options,
+                           const char* codeword_file_help) {
+  CLI::App* command = app.add_subcommand(
+      "export", "Write every table of a case as CSV or JSON");
+  command->add_option("case", options.case_path, "The case file")
+      ->required()
+      ->type_name("CASE.ATT");
+  command
+      ->add_option("-o,--output", options.output,
+                   "Write to FILE (.csv or .json) instead of standard output")
+      ->type_name("FILE");
+  command
+      ->add_option("--format", options.format,
+                   "csv or json (default: from the output file's name)")
+      ->check(CLI::IsMember({"csv", "json"}));
+  command
+      ->add_option("--codeword-file", options.codeword_file, codeword_file_help)
+      ->type_name("FILE");
+  return command;
+}
+
+CLI::App* AddImportCommand(CLI::App& app, ImportOptions& options) {
+  CLI::App* command = app.add_subcommand(
+      "import", "Build a case file from a CSV or JSON written by export");
+  command
+      ->add_option("input", options.input_path,
+                   "The CSV or JSON file (by its name's ending; at most 1 MiB, "
+                   "64 cells a row and 10,000 rows)")
+      ->required()
+      ->type_name("CASE.csv|CASE.json");
+  command->add_option("-o,--output", options.output, "The case file to write")
+      ->required()
+      ->type_name("CASE.ATT");
+  command->add_flag("--force", options.force,
+                    "Replace the case file if it exists");
+  command
+      ->add_option("--codeword-file", options.codeword_file,
+                   "Read the new file's codeword from the first line of FILE")
+      ->type_name("FILE");
+  return command;
+}
+
+CLI::App* AddReportCommand(CLI::App& app, ReportOptions& options,
+                           const char* codeword_file_help) {
+  CLI::App* command = app.add_subcommand(
+      "report", "Print the summary or the detailed report of a case");
+  command->add_option("case", options.case_path, "The case file")
+      ->required()
+      ->type_name("CASE.ATT");
+  command->add_flag("--detailed", options.detailed,
+                    "The detailed report (every WORK line, the "
+                    "deductions and the tax tables)");
+  CLI::Option* report_output = command->add_option(
+      "-o,--output", options.output,
+      "Write the report to FILE.txt or FILE.pdf instead of standard output");
+  report_output->type_name("FILE");
+  command
+      ->add_option("--printer", options.printer,
+                   "Send the report where the full-screen program would: "
+                   "cups, cups:QUEUE or a device path")
+      ->type_name("DEST")
+      ->excludes(report_output);
+  command
+      ->add_option("--codeword-file", options.codeword_file, codeword_file_help)
+      ->type_name("FILE");
+  return command;
+}
+
+CLI::App* AddEstimateCommand(CLI::App& app, EstimateOptions& options,
+                             const char* codeword_file_help) {
+  CLI::App* command = app.add_subcommand(
+      "estimate",
+      "Estimate the income taxes of a case, showing every step: today's "
+      "federal law from the year pack of its TAX YEAR, else its own tax "
+      "tables");
+  command->add_option("case", options.case_path, "The case file")
+      ->required()
+      ->type_name("CASE.ATT");
+  command
+      ->add_option_function<int>(
+          "--year", [&options](const int& year) { options.year = year; },
+          "Estimate under this year's pack instead of the case's TAX YEAR "
+          "(0: the case's own tax tables)")
+      ->type_name("YEAR")
+      ->check(PlainDecimal(false))
+      ->check(CLI::Range(0, 9999));
+  command->add_option("--format", options.format, "text (default) or json")
+      ->check(CLI::IsMember({"text", "json"}));
+  command
+      ->add_option("--codeword-file", options.codeword_file, codeword_file_help)
+      ->type_name("FILE");
+  return command;
+}
+
+CLI::App* AddPacksCommand(CLI::App& app) {
+  return app.add_subcommand(
+      "packs",
+      "List the tax year packs found (HALVERO_TAX_DIR first, then the "
+      "shipped ones) with their year, status, file and source, then the "
+      "state packs found in the state/ directory of each. For a year (and "
+      "state) the user's directory wins over the shipped one; two packs for "
+      "the same year and jurisdiction in one directory are both named and "
+      "neither is used. A pack that cannot be read or has a figure out of "
+      "bounds is skipped with one line naming it");
+}
+
+CLI::App* AddDetailsCommand(CLI::App& app, DetailsOptions& options,
+                            const char* codeword_file_help) {
+  CLI::App* command = app.add_subcommand(
+      "details",
+      "Show or change what a case knows beyond its .ATT (names, birth years, "
+      "states, children and their nights, kinds of income, dates, yearly "
+      "costs, target share), kept in CASE.ATX beside it");
+  command->add_option("case", options.case_path, "The case file")
+      ->required()
+      ->type_name("CASE.ATT");
+  command->add_option("--format", options.format, "text (default) or json")
+      ->check(CLI::IsMember({"text", "json"}));
+  command
+      ->add_option("--set", options.sets,
+                   "Change one key, e.g. names.his=\"John Doe\", state=NY, "
+                   "children.0.nights_with_his=100, support.married="
+                   "2010-06-12 (an empty value clears it; children.N= drops "
+                   "a child); may be given again")
+      ->type_name("KEY=VALUE")
+      ->allow_extra_args(false);
+  command
+      ->add_option("--codeword-file", options.codeword_file, codeword_file_help)
+      ->type_name("FILE");
+  return command;
+}
+
+CLI::App* AddSupportCommand(CLI::App& app, SupportOptions& options,
+                            const char* codeword_file_help) {
+  CLI::App* command = app.add_subcommand(
+      "support",
+      "Child support and maintenance of a case by its state's guideline "
+      "(a pack under support/), as a worksheet or JSON");
+  command->add_option("case", options.case_path, "The case file")
+      ->required()
+      ->type_name("CASE.ATT");
+  command
+      ->add_option("--state", options.state,
+                   "The state whose guideline applies, instead of the case's")
+      ->type_name("ST");
+  command
+      ->add_option("--as-of", options.as_of,
+                   "The day whose figures apply (default: today)")
+      ->type_name("YYYY-MM-DD");
+  command
+      ->add_option("--format", options.format,
+                   "text or json (default: from the output file's name, else "
+                   "text)")
+      ->check(CLI::IsMember({"text", "json"}));
+  command
+      ->add_option("-o,--output", options.output,
+                   "Write to FILE (.txt, .pdf or .json) instead of standard "
+                   "output")
+      ->type_name("FILE");
+  command->add_flag("--above-cap", options.percentage_above_cap,
+                    "Apply the child support percentage to combined income "
+                    "above the cap too");
+  command
+      ->add_option("--codeword-file", options.codeword_file, codeword_file_help)
+      ->type_name("FILE");
+  return command;
+}
+
+CLI::App* AddSettleCommand(CLI::App& app, SettleOptions& options) {
+  CLI::App* command = app.add_subcommand(
+      "settle",
+      "Who pays whom: the settlement of one or more proposals; in JSON and "
+      "CSV `payment` is a positive amount paid by `payer`, and "
+      "`payment_his_to_hers` the same signed (negative when HERS pays)");
+  command
+      ->add_option("cases", options.case_paths,
+                   "The case files, one column each")
+      ->required()
+      ->type_name("CASE.ATT ...");
+  command
+      ->add_option("--target", options.target,
+                   "HIS's share of the net worth in percent for every case "
+                   "(default: each case's own target share from its case "
+                   "details, else 50)")
+      ->type_name("P")
+      ->check(PlainDecimal(true));
+  command
+      ->add_option("--format", options.format,
+                   "text, json or csv (default: from the output file's name, "
+                   "else text)")
+      ->check(CLI::IsMember({"text", "json", "csv"}));
+  command
+      ->add_option("-o,--output", options.output,
+                   "Write to FILE (.txt, .pdf, .json or .csv) instead of "
+                   "standard output")
+      ->type_name("FILE");
+  command
+      ->add_option("--codeword-file", options.codeword_files,
+                   "Read the codeword from the first line of FILE: once for "
+                   "every case file, or once per case file in order")
+      ->type_name("FILE")
+      ->allow_extra_args(false);
+  return command;
+}
+
+CLI::App* AddEncryptCommand(CLI::App& app, CryptOptions& options,
+                            const char* codeword_file_help) {
+  CLI::App* command = app.add_subcommand(
+      "encrypt",
+      "Encrypt a case in place under a passphrase (age format, scrypt), its "
+      "NAME.BAK and its details (NAME.ATX, NAME.BAX) with it; `age -d` opens "
+      "each too");
+  command->add_option("case", options.case_path, "The case file")
+      ->required()
+      ->type_name("CASE.ATT");
+  command
+      ->add_option("--codeword-file", options.codeword_file, codeword_file_help)
+      ->type_name("FILE");
+  command
+      ->add_option("--passphrase-file", options.passphrase_file,
+                   "Read the new passphrase (10 characters or more) from the "
+                   "first line of FILE; else HALVERO_PASSPHRASE, else it is "
+                   "asked twice on the terminal")
+      ->type_name("FILE");
+  return command;
+}
+
+CLI::App* AddDecryptCommand(CLI::App& app, CryptOptions& options) {
+  CLI::App* command = app.add_subcommand(
+      "decrypt",
+      "Decrypt an encrypted case in place, its NAME.BAK and details with it; "
+      "the case "
+      "then has no codeword");
+  command->add_option("case", options.case_path, "The case file")
+      ->required()
+      ->type_name("CASE.ATT");
+  return command;
+}
+
 int ParseAndRun(int argc, const char* const* argv, CommandIo& io,
                 const FullScreenRunner& full_screen) {
   std::ostream& out = io.out;
@@ -111,148 +353,30 @@ int ParseAndRun(int argc, const char* const* argv, CommandIo& io,
       ->envname(kPrinterVariable);
 
   ExportOptions export_options;
-  CLI::App* export_command = app.add_subcommand(
-      "export", "Write every table of a case as CSV or JSON");
-  export_command->add_option("case", export_options.case_path, "The case file")
-      ->required()
-      ->type_name("CASE.ATT");
-  export_command
-      ->add_option("-o,--output", export_options.output,
-                   "Write to FILE (.csv or .json) instead of standard output")
-      ->type_name("FILE");
-  export_command
-      ->add_option("--format", export_options.format,
-                   "csv or json (default: from the output file's name)")
-      ->check(CLI::IsMember({"csv", "json"}));
-  export_command
-      ->add_option("--codeword-file", export_options.codeword_file,
-                   kCodewordFileHelp)
-      ->type_name("FILE");
-
+  CLI::App* export_command =
+      AddExportCommand(app, export_options, kCodewordFileHelp);
   ImportOptions import_options;
-  CLI::App* import_command = app.add_subcommand(
-      "import", "Build a case file from a CSV or JSON written by export");
-  import_command
-      ->add_option("input", import_options.input_path,
-                   "The CSV or JSON file (by its name's ending; at most 1 MiB, "
-                   "64 cells a row and 10,000 rows)")
-      ->required()
-      ->type_name("CASE.csv|CASE.json");
-  import_command
-      ->add_option("-o,--output", import_options.output,
-                   "The case file to write")
-      ->required()
-      ->type_name("CASE.ATT");
-  import_command->add_flag("--force", import_options.force,
-                           "Replace the case file if it exists");
-  import_command
-      ->add_option("--codeword-file", import_options.codeword_file,
-                   "Read the new file's codeword from the first line of FILE")
-      ->type_name("FILE");
-
+  CLI::App* import_command = AddImportCommand(app, import_options);
   ReportOptions report_options;
-  CLI::App* report_command = app.add_subcommand(
-      "report", "Print the summary or the detailed report of a case");
-  report_command->add_option("case", report_options.case_path, "The case file")
-      ->required()
-      ->type_name("CASE.ATT");
-  report_command->add_flag("--detailed", report_options.detailed,
-                           "The detailed report (every WORK line, the "
-                           "deductions and the tax tables)");
-  CLI::Option* report_output = report_command->add_option(
-      "-o,--output", report_options.output,
-      "Write the report to FILE.txt or FILE.pdf instead of standard output");
-  report_output->type_name("FILE");
-  report_command
-      ->add_option("--printer", report_options.printer,
-                   "Send the report where the full-screen program would: "
-                   "cups, cups:QUEUE or a device path")
-      ->type_name("DEST")
-      ->excludes(report_output);
-  report_command
-      ->add_option("--codeword-file", report_options.codeword_file,
-                   kCodewordFileHelp)
-      ->type_name("FILE");
-
+  CLI::App* report_command =
+      AddReportCommand(app, report_options, kCodewordFileHelp);
   EstimateOptions estimate_options;
   CLI::App* estimate_command =
       AddEstimateCommand(app, estimate_options, kCodewordFileHelp);
   CLI::App* packs_command = AddPacksCommand(app);
-
   DetailsOptions details_options;
   CLI::App* details_command =
       AddDetailsCommand(app, details_options, kCodewordFileHelp);
-
   SettleOptions settle_options;
-  CLI::App* settle_command = app.add_subcommand(
-      "settle",
-      "Who pays whom: the settlement of one or more proposals; in JSON and "
-      "CSV `payment` is a positive amount paid by `payer`, and "
-      "`payment_his_to_hers` the same signed (negative when HERS pays)");
-  settle_command
-      ->add_option("cases", settle_options.case_paths,
-                   "The case files, one column each")
-      ->required()
-      ->type_name("CASE.ATT ...");
-  settle_command
-      ->add_option("--target", settle_options.target,
-                   "HIS's share of the net worth in percent for every case "
-                   "(default: each case's own target share from its case "
-                   "details, else 50)")
-      ->type_name("P")
-      ->check(PlainDecimal(true));
-  settle_command
-      ->add_option("--format", settle_options.format,
-                   "text, json or csv (default: from the output file's name, "
-                   "else text)")
-      ->check(CLI::IsMember({"text", "json", "csv"}));
-  settle_command
-      ->add_option("-o,--output", settle_options.output,
-                   "Write to FILE (.txt, .pdf, .json or .csv) instead of "
-                   "standard output")
-      ->type_name("FILE");
-  settle_command
-      ->add_option("--codeword-file", settle_options.codeword_files,
-                   "Read the codeword from the first line of FILE: once for "
-                   "every case file, or once per case file in order")
-      ->type_name("FILE")
-      ->allow_extra_args(false);
-
+  CLI::App* settle_command = AddSettleCommand(app, settle_options);
   SupportOptions support_options;
   CLI::App* support_command =
       AddSupportCommand(app, support_options, kCodewordFileHelp);
-
   CryptOptions encrypt_options;
-  CLI::App* encrypt_command = app.add_subcommand(
-      "encrypt",
-      "Encrypt a case in place under a passphrase (age format, scrypt), its "
-      "NAME.BAK and its details (NAME.ATX, NAME.BAX) with it; `age -d` opens "
-      "each too");
-  encrypt_command
-      ->add_option("case", encrypt_options.case_path, "The case file")
-      ->required()
-      ->type_name("CASE.ATT");
-  encrypt_command
-      ->add_option("--codeword-file", encrypt_options.codeword_file,
-                   kCodewordFileHelp)
-      ->type_name("FILE");
-  encrypt_command
-      ->add_option("--passphrase-file", encrypt_options.passphrase_file,
-                   "Read the new passphrase (10 characters or more) from the "
-                   "first line of FILE; else HALVERO_PASSPHRASE, else it is "
-                   "asked twice on the terminal")
-      ->type_name("FILE");
-
+  CLI::App* encrypt_command =
+      AddEncryptCommand(app, encrypt_options, kCodewordFileHelp);
   CryptOptions decrypt_options;
-  CLI::App* decrypt_command = app.add_subcommand(
-      "decrypt",
-      "Decrypt an encrypted case in place, its NAME.BAK and details with it; "
-      "the case "
-      "then has no codeword");
-  decrypt_command
-      ->add_option("case", decrypt_options.case_path, "The case file")
-      ->required()
-      ->type_name("CASE.ATT");
+  CLI::App* decrypt_command = AddDecryptCommand(app, decrypt_options);
 
   // Every command that reads a case reads an encrypted one.
   const std::pair<CLI::App*, std::string*> reads_cases[] = {

@@ -1,6 +1,5 @@
 #include "cli/details_command.h"
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "cli/estimate_command.h"
@@ -39,32 +38,6 @@ std::string AdditionsText(const CaseAdditions& a) {
     text += key + " = " + VisibleText(value) + "\n";
   }
   return text;
-}
-
-CLI::App* AddDetailsCommand(CLI::App& app, DetailsOptions& options,
-                            const char* codeword_file_help) {
-  CLI::App* command = app.add_subcommand(
-      "details",
-      "Show or change what a case knows beyond its .ATT (names, birth years, "
-      "states, children and their nights, kinds of income, dates, yearly "
-      "costs, target share), kept in CASE.ATX beside it");
-  command->add_option("case", options.case_path, "The case file")
-      ->required()
-      ->type_name("CASE.ATT");
-  command->add_option("--format", options.format, "text (default) or json")
-      ->check(CLI::IsMember({"text", "json"}));
-  command
-      ->add_option("--set", options.sets,
-                   "Change one key, e.g. names.his=\"John Doe\", state=NY, "
-                   "children.0.nights_with_his=100, support.married="
-                   "2010-06-12 (an empty value clears it; children.N= drops "
-                   "a child); may be given again")
-      ->type_name("KEY=VALUE")
-      ->allow_extra_args(false);
-  command
-      ->add_option("--codeword-file", options.codeword_file, codeword_file_help)
-      ->type_name("FILE");
-  return command;
 }
 
 int RunDetails(const DetailsOptions& options, CommandIo& io) {

@@ -12,10 +12,6 @@
 #include "cli/commands.h"
 #include "files/additions_file.h"
 
-namespace CLI {
-class App;
-}
-
 namespace halvero {
 
 struct DetailsOptions {
@@ -26,8 +22,6 @@ struct DetailsOptions {
   std::string passphrase_file;
 };
 
-CLI::App* AddDetailsCommand(CLI::App& app, DetailsOptions& options,
-                            const char* codeword_file_help);
 int RunDetails(const DetailsOptions& options, CommandIo& io);
 
 // The additions of the case file `case_path` for a command that reads the

@@ -1,9 +1,7 @@
 #include "cli/estimate_command.h"
 
-#include <CLI/CLI.hpp>
 #include <cmath>
 
-#include "cli/plain_number.h"
 #include "console/visible_text.h"
 #include "model/money.h"
 #include "model/tax_table_rows.h"
@@ -383,44 +381,6 @@ std::string StatePacksToText(const StatePacks& packs,
     }
   }
   return text;
-}
-
-CLI::App* AddEstimateCommand(CLI::App& app, EstimateOptions& options,
-                             const char* codeword_file_help) {
-  CLI::App* command = app.add_subcommand(
-      "estimate",
-      "Estimate the income taxes of a case, showing every step: today's "
-      "federal law from the year pack of its TAX YEAR, else its own tax "
-      "tables");
-  command->add_option("case", options.case_path, "The case file")
-      ->required()
-      ->type_name("CASE.ATT");
-  command
-      ->add_option_function<int>(
-          "--year", [&options](const int& year) { options.year = year; },
-          "Estimate under this year's pack instead of the case's TAX YEAR "
-          "(0: the case's own tax tables)")
-      ->type_name("YEAR")
-      ->check(PlainDecimal(false))
-      ->check(CLI::Range(0, 9999));
-  command->add_option("--format", options.format, "text (default) or json")
-      ->check(CLI::IsMember({"text", "json"}));
-  command
-      ->add_option("--codeword-file", options.codeword_file, codeword_file_help)
-      ->type_name("FILE");
-  return command;
-}
-
-CLI::App* AddPacksCommand(CLI::App& app) {
-  return app.add_subcommand(
-      "packs",
-      "List the tax year packs found (HALVERO_TAX_DIR first, then the "
-      "shipped ones) with their year, status, file and source, then the "
-      "state packs found in the state/ directory of each. For a year (and "
-      "state) the user's directory wins over the shipped one; two packs for "
-      "the same year and jurisdiction in one directory are both named and "
-      "neither is used. A pack that cannot be read or has a figure out of "
-      "bounds is skipped with one line naming it");
 }
 
 TaxPacks LoadPacksForCommand(CommandIo& io) {

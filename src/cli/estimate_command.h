@@ -16,10 +16,6 @@
 #include "model/state_packs.h"
 #include "model/tax_packs.h"
 
-namespace CLI {
-class App;
-}
-
 namespace halvero {
 
 struct EstimateOptions {
@@ -30,12 +26,6 @@ struct EstimateOptions {
   std::string passphrase_file;
 };
 int RunEstimate(const EstimateOptions& options, CommandIo& io);
-
-// The two commands on the command line, `codeword_file_help` the words
-// every command uses for --codeword-file.
-CLI::App* AddEstimateCommand(CLI::App& app, EstimateOptions& options,
-                             const char* codeword_file_help);
-CLI::App* AddPacksCommand(CLI::App& app);
 
 // Lists the packs found on standard output.
 int RunPacks(CommandIo& io);

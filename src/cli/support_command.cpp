@@ -1,6 +1,5 @@
 #include "cli/support_command.h"
 
-#include <CLI/CLI.hpp>
 #include <cctype>
 
 #include "cli/estimate_command.h"
@@ -109,42 +108,6 @@ nlohmann::ordered_json SupportToJson(const SupportResult& r,
       {"child_support", std::move(child)},
       {"worksheet", std::move(sheet)},
       {"notes", std::move(notes)}};
-}
-
-CLI::App* AddSupportCommand(CLI::App& app, SupportOptions& options,
-                            const char* codeword_file_help) {
-  CLI::App* command = app.add_subcommand(
-      "support",
-      "Child support and maintenance of a case by its state's guideline "
-      "(a pack under support/), as a worksheet or JSON");
-  command->add_option("case", options.case_path, "The case file")
-      ->required()
-      ->type_name("CASE.ATT");
-  command
-      ->add_option("--state", options.state,
-                   "The state whose guideline applies, instead of the case's")
-      ->type_name("ST");
-  command
-      ->add_option("--as-of", options.as_of,
-                   "The day whose figures apply (default: today)")
-      ->type_name("YYYY-MM-DD");
-  command
-      ->add_option("--format", options.format,
-                   "text or json (default: from the output file's name, else "
-                   "text)")
-      ->check(CLI::IsMember({"text", "json"}));
-  command
-      ->add_option("-o,--output", options.output,
-                   "Write to FILE (.txt, .pdf or .json) instead of standard "
-                   "output")
-      ->type_name("FILE");
-  command->add_flag("--above-cap", options.percentage_above_cap,
-                    "Apply the child support percentage to combined income "
-                    "above the cap too");
-  command
-      ->add_option("--codeword-file", options.codeword_file, codeword_file_help)
-      ->type_name("FILE");
-  return command;
 }
 
 int RunSupport(const SupportOptions& options, CommandIo& io) {

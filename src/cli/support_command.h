@@ -9,10 +9,6 @@
 #include "cli/commands.h"
 #include "model/support.h"
 
-namespace CLI {
-class App;
-}
-
 namespace halvero {
 
 struct SupportOptions {
@@ -26,8 +22,6 @@ struct SupportOptions {
   bool percentage_above_cap = false;
 };
 
-CLI::App* AddSupportCommand(CLI::App& app, SupportOptions& options,
-                            const char* codeword_file_help);
 int RunSupport(const SupportOptions& options, CommandIo& io);
 
 // {"state", "as_of", "pack", "source", "period", "income", "maintenance",
