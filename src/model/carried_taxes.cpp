@@ -83,15 +83,17 @@ void CarryEstimate(CaseFile& c, CaseAdditions& a, int party,
 
 bool FollowCarriedTaxes(CaseFile& c, const CaseAdditions& a,
                         const TaxPacks& packs, const StatePacks& state_packs) {
+  const auto any_follows = [](const TaxRowSources& t) {
+    return Follows(t.federal) || Follows(t.state) || Follows(t.fica) ||
+           Follows(t.half_se);
+  };
+  if (!any_follows(a.taxes.his) && !any_follows(a.taxes.hers)) return false;
   const TaxPack* pack = PackForCase(packs, c);
   if (pack == nullptr) return false;
   const CaseFile before = c;
   for (int party = kHis; party <= kHers; ++party) {
     const TaxRowSources& t = a.taxes(party);
-    if (!Follows(t.federal) && !Follows(t.state) && !Follows(t.fica) &&
-        !Follows(t.half_se)) {
-      continue;
-    }
+    if (!any_follows(t)) continue;
     const PartyEstimate e = EstimateCaseParty(c, a, party, pack, state_packs);
     if (!CarryFits(e)) continue;
     if (Follows(t.federal)) {
