@@ -10,20 +10,15 @@ import socket
 import stat
 import subprocess
 import sys
-import tempfile
 import termios
 import threading
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 BINARY = None
-SOURCE_DIR = os.environ.get(
-    "HALVERO_SOURCE_DIR",
-    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-SAMPLE = os.path.join(SOURCE_DIR, "data", "SAMPLE.ATT")
-CODEWORD = "TuLiP"
+SAMPLE = harness.SAMPLE
+CODEWORD = harness.SAMPLE_CODEWORD
 AMOUNT = r"-?\d+\.\d\d"
 
 
@@ -31,25 +26,7 @@ def cents(x):
     return "%.2f" % x if round(x, 2) != 0 else "0.00"
 
 
-class CliTest(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="halvero-cli-")
-        shutil.copy(SAMPLE, os.path.join(self.dir, "CASE.ATT"))
-
-    def tearDown(self):
-        shutil.rmtree(self.dir)
-
-    def run_cli(self, *args, codeword=CODEWORD, stdin=subprocess.DEVNULL):
-        env = dict(os.environ)
-        env.pop("HALVERO_CODEWORD", None)
-        if codeword is not None:
-            env["HALVERO_CODEWORD"] = codeword
-        return subprocess.run([BINARY, *args], cwd=self.dir, env=env,
-                              stdin=stdin, capture_output=True, timeout=60)
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
+class CliTest(harness.CommandTest):
     def export_json(self):
         r = self.run_cli("export", "CASE.ATT", "--format", "json")
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -146,9 +123,7 @@ class CliTest(unittest.TestCase):
             with self.subTest(golden=golden):
                 r = self.run_cli("report", "CASE.ATT", *args)
                 self.assertEqual((r.returncode, r.stderr), (0, b""))
-                with open(os.path.join(SOURCE_DIR, "tests", "golden",
-                                       golden), "rb") as f:
-                    self.assertEqual(r.stdout, f.read())
+                self.assertEqual(r.stdout, harness.golden(golden))
 
     def test_report_as_pdf_holds_the_report(self):
         r = self.run_cli("report", "CASE.ATT", "--detailed", "-o", "r.pdf")
@@ -156,9 +131,7 @@ class CliTest(unittest.TestCase):
         text = subprocess.run(["pdftotext", "-layout", self.path("r.pdf"),
                                "-"], capture_output=True, text=True,
                               check=True).stdout
-        with open(os.path.join(SOURCE_DIR, "tests", "golden",
-                               "sample-detailed.txt")) as f:
-            golden = f.read()
+        golden = harness.golden("sample-detailed.txt").decode("utf-8")
         # Each page ends in its footer, below the report's own lines.
         pages = text.split("\f")[:-1]
         body = []
@@ -237,14 +210,9 @@ class CliTest(unittest.TestCase):
                 self.assertNotIn("\x1b", err)
                 self.assertEqual(os.listdir(self.path("out")), [])
         # `>> CASE.ATT`: standard output is the case itself.
-        env = dict(os.environ, HALVERO_CODEWORD=CODEWORD)
         for command in ("estimate", "report"):
             with open(self.path("CASE.ATT"), "ab") as into_case:
-                r = subprocess.run([BINARY, command, "CASE.ATT"],
-                                   cwd=self.dir, env=env,
-                                   stdin=subprocess.DEVNULL,
-                                   stdout=into_case, stderr=subprocess.PIPE,
-                                   timeout=60)
+                r = self.run_cli(command, "CASE.ATT", stdout=into_case)
             self.assertEqual((r.returncode, r.stderr),
                              (1, b"halvero: standard output: is the case "
                                  b"file CASE.ATT itself; write the output "

@@ -5,45 +5,24 @@ opens the CASE DETAILS screen, whose entries are saved with the case."""
 
 import json
 import os
-import shutil
 import stat
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 BINARY = None
-SOURCE_DIR = os.environ.get(
-    "HALVERO_SOURCE_DIR",
-    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-MAIN_MENU = "COUPLECASHPLAN - MAIN MENU"
+MAIN_MENU = harness.MAIN_MENU
 
 
-class DetailsTest(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="halvero-details-")
-        shutil.copy(os.path.join(SOURCE_DIR, "data", "SAMPLE.ATT"),
-                    os.path.join(self.dir, "CASE.ATT"))
-
-    def tearDown(self):
-        shutil.rmtree(self.dir)
-
-    def run_cli(self, *args):
-        env = dict(os.environ, HALVERO_CODEWORD="TuLiP")
-        return subprocess.run([BINARY, *args], cwd=self.dir, env=env,
-                              stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=60)
-
+class DetailsTest(harness.CommandTest):
     def test_set_then_read_back(self):
         os.umask(0o022)
         r = self.run_cli("details", "CASE.ATT", "--set", "names.his=Zoë Ång",
                          "--set", "state=MD", "--set", "target_share=60",
                          "--set", "children.0.nights_with_his=100")
         self.assertEqual((r.returncode, r.stderr), (0, b""))
-        mode = stat.S_IMODE(os.stat(os.path.join(self.dir, "CASE.ATX")).st_mode)
+        mode = stat.S_IMODE(os.stat(self.path("CASE.ATX")).st_mode)
         self.assertEqual(mode, 0o600)
         r = self.run_cli("details", "CASE.ATT", "--format", "json")
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -82,43 +61,38 @@ class DetailsTest(unittest.TestCase):
             else:
                 self.assertIn(b'additions,names.his,"\'=HYPERLINK(""x"")"',
                               first)
-            with open(os.path.join(self.dir, "OUT." + fmt), "wb") as f:
+            with open(self.path("OUT." + fmt), "wb") as f:
                 f.write(first)
             r = self.run_cli("import", "OUT." + fmt, "-o", fmt.upper() + ".ATT")
             self.assertEqual((r.returncode, r.stderr), (0, b""), fmt)
-            self.assertTrue(os.path.exists(
-                os.path.join(self.dir, fmt.upper() + ".ATX")))
+            self.assertTrue(os.path.exists(self.path(fmt.upper() + ".ATX")))
             r = self.run_cli("export", fmt.upper() + ".ATT", "--format", fmt)
             self.assertEqual((r.returncode, r.stderr), (0, b""), fmt)
             self.assertEqual(r.stdout, first, fmt)
         # A case without details exports exactly as it did: no additions.
-        os.remove(os.path.join(self.dir, "CASE.ATX"))
+        os.remove(self.path("CASE.ATX"))
         r = self.run_cli("export", "CASE.ATT", "--format", "json")
         self.assertNotIn("additions", json.loads(r.stdout))
         # Details that break a check are refused on import, nothing written.
-        with open(os.path.join(self.dir, "OUT.json")) as f:
+        with open(self.path("OUT.json")) as f:
             bad = json.load(f)
         bad["additions"]["children"][0]["nights_with_his"] = 400
-        with open(os.path.join(self.dir, "BAD.json"), "w") as f:
+        with open(self.path("BAD.json"), "w") as f:
             json.dump(bad, f)
         r = self.run_cli("import", "BAD.json", "-o", "BAD.ATT")
         self.assertEqual(r.returncode, 1)
         self.assertIn(b"/additions: ", r.stderr)
-        self.assertFalse(os.path.exists(os.path.join(self.dir, "BAD.ATT")))
+        self.assertFalse(os.path.exists(self.path("BAD.ATT")))
 
     def test_refused_value_writes_nothing(self):
         r = self.run_cli("details", "CASE.ATT", "--set", "state=XX")
         self.assertEqual(r.returncode, 1)
         self.assertIn(b"not a state code", r.stderr)
-        self.assertFalse(os.path.exists(os.path.join(self.dir, "CASE.ATX")))
+        self.assertFalse(os.path.exists(self.path("CASE.ATX")))
 
     def test_screen_entry_saved_with_the_case(self):
         with harness.TmuxSession(BINARY) as s:
-            s.wait_for("HALVERO.EXE")
-            s.press("Enter")
-            s.wait_for("This program may help sort out")
-            s.press("Enter")
-            rows = s.wait_for(MAIN_MENU)
+            rows = s.to_main_menu()
             self.assertIn(" NAMES, STATES & CHILDREN (case details) ",
                           rows[18])
             s.press("n")
@@ -126,13 +100,7 @@ class DetailsTest(unittest.TestCase):
             s.type("Ann")
             s.press("Enter", "Esc")
             s.wait_for(MAIN_MENU)
-            s.press("s")
-            s.wait_for("SAVE FILE:")
-            s.press("Down", "Down")
-            s.type("mine")
-            s.press("Enter")
-            s.wait_for("Codeword:")
-            s.press("Enter")
+            s.save_as("mine", "")
             s.wait_for("Saved")
             saved = os.path.join(s.directory, "MINE.ATX")
             self.assertTrue(os.path.isfile(saved), os.listdir(s.directory))

@@ -10,9 +10,7 @@ import select
 import shutil
 import signal
 import stat
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -20,11 +18,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 BINARY = None
-SOURCE_DIR = os.environ.get(
-    "HALVERO_SOURCE_DIR",
-    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-SAMPLE = os.path.join(SOURCE_DIR, "data", "SAMPLE.ATT")
-EXAMPLE = os.path.join(SOURCE_DIR, "data", "EXAMPLE.ATT")
+SAMPLE = harness.SAMPLE
+EXAMPLE = harness.EXAMPLE
 PASSPHRASE = "correct horse battery"
 AGE = shutil.which("age")
 
@@ -67,34 +62,14 @@ def age_on_a_terminal(args, passphrase, cwd, timeout=120):
 
 
 @unittest.skipIf(AGE is None, "the age tool is not installed")
-class EncryptedCaseTest(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="halvero-age-")
-
-    def tearDown(self):
-        shutil.rmtree(self.dir)
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
-
-    def halvero(self, *args, codeword=None, passphrase=PASSPHRASE):
-        env = dict(os.environ)
-        for name in ("HALVERO_CODEWORD", "HALVERO_PASSPHRASE"):
-            env.pop(name, None)
-        if codeword is not None:
-            env["HALVERO_CODEWORD"] = codeword
-        if passphrase is not None:
-            env["HALVERO_PASSPHRASE"] = passphrase
-        return subprocess.run([BINARY, *args], cwd=self.dir, env=env,
-                              stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=120)
+class EncryptedCaseTest(harness.CommandTest):
+    case = None  # each test brings its own
+    codeword = None
+    passphrase = PASSPHRASE
+    timeout = 120
 
     def report(self, name, **kw):
-        r = self.halvero("report", name, "--detailed", **kw)
+        r = self.run_cli("report", name, "--detailed", **kw)
         self.assertEqual(r.returncode, 0, r.stderr)
         return r.stdout
 
@@ -102,7 +77,7 @@ class EncryptedCaseTest(unittest.TestCase):
         shutil.copy(SAMPLE, self.path("CASE.ATT"))
         shutil.copy(SAMPLE, self.path("CASE.BAK"))
         clear_report = self.report("CASE.ATT", codeword="TuLiP")
-        r = self.halvero("encrypt", "CASE.ATT", codeword="TuLiP")
+        r = self.run_cli("encrypt", "CASE.ATT", codeword="TuLiP")
         self.assertEqual((r.returncode, r.stdout, r.stderr), (0, b"", b""))
         for name in ("CASE.ATT", "CASE.BAK"):
             self.assertTrue(
@@ -120,20 +95,20 @@ class EncryptedCaseTest(unittest.TestCase):
         self.assertEqual(self.report("INSIDE.ATT", codeword=""), clear_report)
         self.assertEqual(self.report("CASE.ATT"), clear_report)
 
-        r = self.halvero("decrypt", "CASE.ATT")
+        r = self.run_cli("decrypt", "CASE.ATT")
         self.assertEqual((r.returncode, r.stderr), (0, b""))
         self.assertEqual(self.read("CASE.ATT"), inside)
         self.assertEqual(self.read("CASE.BAK"), inside)
 
     def test_case_details_are_encrypted_with_the_case(self):
         shutil.copy(SAMPLE, self.path("CASE.ATT"))
-        r = self.halvero("details", "CASE.ATT", "--set",
+        r = self.run_cli("details", "CASE.ATT", "--set",
                          "names.his=Bartholomew Quince", "--set", "state=NY",
                          codeword="TuLiP")
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn(b"Quince", self.read("CASE.ATX"))
 
-        r = self.halvero("encrypt", "CASE.ATT", codeword="TuLiP")
+        r = self.run_cli("encrypt", "CASE.ATT", codeword="TuLiP")
         self.assertEqual((r.returncode, r.stderr), (0, b""))
         details = self.read("CASE.ATX")
         self.assertTrue(details.startswith(b"age-encryption.org/v1\n"))
@@ -149,17 +124,17 @@ class EncryptedCaseTest(unittest.TestCase):
 
         # Read, and changed, under the passphrase: still encrypted, and
         # nothing said of another version (the digest followed the case).
-        r = self.halvero("details", "CASE.ATT", "--set", "born.hers=1984")
+        r = self.run_cli("details", "CASE.ATT", "--set", "born.hers=1984")
         self.assertEqual((r.returncode, r.stderr), (0, b""))
         self.assertIn(b"names.his = Bartholomew Quince", r.stdout)
         self.assertNotIn(b"Quince", self.read("CASE.ATX"))
-        r = self.halvero("details", "CASE.ATT", passphrase="wrong one, surely")
+        r = self.run_cli("details", "CASE.ATT", passphrase="wrong one, surely")
         self.assertNotEqual(r.returncode, 0)
 
-        r = self.halvero("decrypt", "CASE.ATT")
+        r = self.run_cli("decrypt", "CASE.ATT")
         self.assertEqual((r.returncode, r.stderr), (0, b""))
         self.assertIn(b"Quince", self.read("CASE.ATX"))
-        r = self.halvero("details", "CASE.ATT", codeword="", passphrase=None)
+        r = self.run_cli("details", "CASE.ATT", codeword="", passphrase=None)
         self.assertEqual((r.returncode, r.stderr), (0, b""))
         self.assertIn(b"born.hers = 1984", r.stdout)
         self.assertEqual(sorted(os.listdir(self.dir)),
@@ -172,13 +147,13 @@ class EncryptedCaseTest(unittest.TestCase):
                 ["-p", *armour, "-o", name, EXAMPLE], PASSPHRASE, self.dir)
             self.assertEqual(status, 0, shown)
             self.assertEqual(self.report(name), clear_report, name)
-            r = self.halvero("export", name, "--format", "json")
+            r = self.run_cli("export", name, "--format", "json")
             self.assertEqual(r.returncode, 0, r.stderr)
             self.assertIn(b"is encrypted, its export is not", r.stderr)
 
     def test_refusals_are_one_line_and_write_nothing(self):
         shutil.copy(EXAMPLE, self.path("CASE.ATT"))
-        r = self.halvero("encrypt", "CASE.ATT", codeword="",
+        r = self.run_cli("encrypt", "CASE.ATT", codeword="",
                          passphrase="too short")
         self.assertEqual(r.returncode, 1)
         self.assertEqual(
@@ -187,7 +162,7 @@ class EncryptedCaseTest(unittest.TestCase):
         with open(EXAMPLE, "rb") as f:
             self.assertEqual(self.read("CASE.ATT"), f.read())
 
-        r = self.halvero("encrypt", "CASE.ATT", codeword="")
+        r = self.run_cli("encrypt", "CASE.ATT", codeword="")
         self.assertEqual(r.returncode, 0, r.stderr)
         good = self.read("CASE.ATT")
         header_end = good.index(b"\n--- ") + 5 + 43 + 1
@@ -210,7 +185,7 @@ class EncryptedCaseTest(unittest.TestCase):
             if what == "wrong passphrase":
                 commands.append(["decrypt", "BAD.ATT"])
             for command in commands:
-                r = self.halvero(*command, passphrase=passphrase)
+                r = self.run_cli(*command, passphrase=passphrase)
                 self.assertEqual(r.returncode, 1, (what, command))
                 self.assertEqual(r.stdout, b"", (what, command))
                 self.assertEqual(r.stderr.count(b"\n"), 1, (what, r.stderr))

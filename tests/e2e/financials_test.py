@@ -11,11 +11,7 @@ BINARY = None
 
 
 def open_financials(session):
-    session.wait_for("HALVERO.EXE")
-    session.press("Enter")
-    session.wait_for("This program may help sort out")
-    session.press("Enter")
-    session.wait_for("COUPLECASHPLAN - MAIN MENU")
+    session.to_main_menu()
     session.press("F")
     return session.wait_for("Salary & Other Income")
 

@@ -15,19 +15,24 @@ Typical use:
     import harness
     binary = harness.binary_from_argv()
     with harness.TmuxSession(binary) as s:
-        s.wait_for("HALVERO.EXE")
-        s.press("Enter")
-        s.wait_for("COUPLECASHPLAN - MAIN MENU")
+        s.to_main_menu()
         s.press("F9")
         assert s.wait_exit() == 0
 
 Fullwidth text (the 40-column opening screen) is matched as plain ASCII:
 wait_for("HALVERO.EXE") finds "ＨＡＬＶＥＲＯ．ＥＸＥ"; narrow() does the same
 for text read with screen().
+
+Besides the sessions, what the tests share: the source tree's cases and
+golden reports, the command line run as a script runs it (run_command, and
+CommandTest for a directory with a case in it), wait_until, and a private
+cupsd (CupsServer).
 """
 
 import fcntl
 import os
+import shutil
+import socket
 import struct
 import subprocess
 import sys
@@ -46,6 +51,37 @@ _sessions = 0
 # *not* to happen, so a longer deadline only slows a failing test.
 _patience = 2.0
 
+# The program under test, once main() has read it from the arguments.
+BINARY = None
+
+# Where the shipped cases, tax packs and golden reports are: the source tree
+# ctest names, or else the one this file is in.
+SOURCE_DIR = os.environ.get(
+    "HALVERO_SOURCE_DIR",
+    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+
+
+def data(*parts):
+    """A path under the source tree's data directory."""
+    return os.path.join(SOURCE_DIR, "data", *parts)
+
+
+SAMPLE = data("SAMPLE.ATT")
+SAMPLE_CODEWORD = "TuLiP"
+EXAMPLE = data("EXAMPLE.ATT")  # saved without a codeword
+
+# What the way in shows, screen by screen.
+TITLE = "HALVERO.EXE"  # drawn fullwidth, as wide(TITLE)
+MESSAGE = "This program may help sort out  the marital finances of divorce."
+MAIN_MENU = "COUPLECASHPLAN - MAIN MENU"
+CHILDREN = "CHILDREN'S EXPENSES DATA"
+
+
+def golden(name):
+    """The bytes of a golden report of tests/golden."""
+    with open(os.path.join(SOURCE_DIR, "tests", "golden", name), "rb") as f:
+        return f.read()
+
 
 def binary_from_argv():
     """The path of the built halvero, given as the first argument."""
@@ -57,9 +93,9 @@ def binary_from_argv():
 def main(module_globals):
     """Runs the unittest cases of the calling test script; argv[1] is the
     binary, available to the tests as the script's global BINARY."""
-    global _patience
-    module_globals["BINARY"] = binary_from_argv()
-    if sanitized(module_globals["BINARY"]):
+    global _patience, BINARY
+    BINARY = module_globals["BINARY"] = binary_from_argv()
+    if sanitized(BINARY):
         _patience = 4.0
     unittest.main(module=module_globals["__name__"],
                   argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
@@ -86,9 +122,107 @@ def narrow(text):
     return "".join(out)
 
 
+def wide(text):
+    """Plain ASCII as the fullwidth forms the 40-column screens write."""
+    return "".join("\u3000" if ch == " " else chr(ord(ch) - 0x21 + 0xFF01)
+                   for ch in text)
+
+
 def display_width(ch):
     """Terminal columns a character takes: 2 for fullwidth and wide ones."""
     return 2 if unicodedata.east_asian_width(ch) in ("F", "W") else 1
+
+
+def wait_until(predicate, what, timeout=30.0):
+    """Waits until predicate() is true, asking every 50 ms; fails naming
+    `what`."""
+    end = time.monotonic() + timeout * _patience
+    while time.monotonic() < end:
+        if predicate():
+            return
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def row_with(rows, text):
+    """The first of the screen rows that holds `text`."""
+    for row in rows:
+        if text in row:
+            return row
+    raise AssertionError("%r not on the screen:\n%s" % (text, "\n".join(rows)))
+
+
+def check_rows(test, rows, shown):
+    """Asserts that the row of each label of `shown` holds each of the
+    texts given for it."""
+    for label, texts in shown.items():
+        row = row_with(rows, label)
+        for text in texts:
+            test.assertIn(text, row, label)
+
+
+# What the program reads from its environment: a run of a command sees only
+# what its test gives it, never what the shell running the suite has set.
+_PROGRAM_ENV = ("HALVERO_CODEWORD", "HALVERO_PASSPHRASE", "HALVERO_PRINTER",
+                "HALVERO_TAX_DIR", "HALVERO_SUPPORT_DIR")
+
+
+def run_command(*args, cwd=None, codeword=None, passphrase=None, env=None,
+                timeout=60, **run):
+    """Runs `halvero args` as a script would: no terminal, standard output
+    and error captured unless `run` (keywords of subprocess.run) says
+    otherwise, the codeword and passphrase in the environment only when
+    given."""
+    full = dict(os.environ)
+    for name in _PROGRAM_ENV:
+        full.pop(name, None)
+    if codeword is not None:
+        full["HALVERO_CODEWORD"] = codeword
+    if passphrase is not None:
+        full["HALVERO_PASSPHRASE"] = passphrase
+    full.update(env or {})
+    run.setdefault("stdin", subprocess.DEVNULL)
+    run.setdefault("stdout", subprocess.PIPE)
+    run.setdefault("stderr", subprocess.PIPE)
+    return subprocess.run([BINARY, *args], cwd=cwd, env=full,
+                          timeout=timeout, **run)
+
+
+class CommandTest(unittest.TestCase):
+    """Commands run in a fresh directory of the test's own, where `case`
+    (None: no case) is CASE.ATT, with the class's codeword and passphrase
+    unless a run gives its own, and a state directory kept out of the
+    user's home."""
+
+    case = SAMPLE
+    codeword = SAMPLE_CODEWORD
+    passphrase = None
+    timeout = 60
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="halvero-cli-")
+        self.addCleanup(shutil.rmtree, self.dir)
+        self.state = tempfile.mkdtemp(prefix="halvero-cli-state-")
+        self.addCleanup(shutil.rmtree, self.state)
+        if self.case is not None:
+            shutil.copy(self.case, self.path("CASE.ATT"))
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def run_cli(self, *args, env=None, **kw):
+        """run_command in the test's directory; codeword=None or
+        passphrase=None leaves that one out of the environment."""
+        kw.setdefault("codeword", self.codeword)
+        kw.setdefault("passphrase", self.passphrase)
+        kw.setdefault("timeout", self.timeout)
+        return run_command(*args, cwd=self.dir,
+                           env={"XDG_STATE_HOME": self.state, **(env or {})},
+                           **kw)
 
 
 def _private_state_home(env):
@@ -158,7 +292,22 @@ os.rename(sys.argv[1] + ".tmp", sys.argv[1])
 """
 
 
-class TmuxSession:
+class _Session:
+    """What both ways in share: a working and a state directory of their
+    own, removed on close()."""
+
+    def close(self):
+        self._dir.cleanup()
+        self._state.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class TmuxSession(_Session):
     """The program in a detached tmux window of width x height."""
 
     def __init__(self, binary, width=80, height=25, term="tmux-256color",
@@ -215,14 +364,7 @@ class TmuxSession:
 
     def close(self):
         self._tmux("kill-server", check=False)
-        self._dir.cleanup()
-        self._state.cleanup()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+        super().close()
 
     @property
     def directory(self):
@@ -349,8 +491,43 @@ class TmuxSession:
         with open(self._status_file) as f:
             return int(f.read())
 
+    # -- the program's own ways --
+    def to_main_menu(self):
+        """Opening screen -> key -> message box -> key -> main menu; returns
+        the menu's rows."""
+        self.wait_for(TITLE)
+        self.press("Enter")
+        self.wait_for(MESSAGE)
+        self.press("Enter")
+        return self.wait_for(MAIN_MENU)
 
-class PtySession:
+    def retrieve(self, shown, codeword):
+        """From the main menu, RETRIEVE the first case of the file box (the
+        box lists it as `shown`) and answer its codeword."""
+        self.press("r")
+        self.wait_for("RETRIEVE:")
+        self.press("Down", "Down")  # past the path and codeword fields
+        self.wait_for(shown)
+        self.press("Enter")
+        self.wait_for("Codeword:")
+        if codeword:
+            self.type(codeword)
+        self.press("Enter")
+
+    def save_as(self, name, codeword):
+        """From the main menu, SAVE the case as `name` under `codeword`."""
+        self.press("s")
+        self.wait_for("SAVE FILE:")
+        self.press("Down", "Down")  # the name goes in the first file's cell
+        self.type(name)
+        self.press("Enter")
+        self.wait_for("Codeword:")
+        if codeword:
+            self.type(codeword)
+        self.press("Enter")
+
+
+class PtySession(_Session):
     """The program in a raw pseudo-terminal: every byte it writes is kept."""
 
     def __init__(self, binary, width=80, height=25, term="xterm-256color",
@@ -400,14 +577,7 @@ class PtySession:
                 os.close(fd)
             except OSError:
                 pass
-        self._dir.cleanup()
-        self._state.cleanup()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+        super().close()
 
     def output(self):
         """Every byte the program has written so far."""
@@ -463,6 +633,27 @@ class PtySession:
             pass
         return code
 
+    def to_main_menu(self):
+        """Opening screen -> key -> message box -> key -> main menu; returns
+        the position after the menu's title, for waits on what follows."""
+        start = self.wait_output(wide(TITLE))
+        self.press("Enter")
+        start = self.wait_output("marital finances", start=start)
+        self.press("Enter")
+        return self.wait_output(MAIN_MENU, start=start)
+
+    def type_food(self, annual="1234", monthly="102.83", start=0):
+        """From the main menu, CHILDREN'S DATA with `annual` typed as Food's
+        Annual; returns once its `monthly` is written, with the position
+        after the screen's title. ncurses writes only the cells that change:
+        no Monthly shown on the way may end as `monthly` does, or its last
+        digit is never written again."""
+        self.press("c")
+        start = self.wait_output(CHILDREN, start=start)
+        self.press(*annual, "Enter")
+        self.wait_output(monthly, start=start)
+        return start
+
     def restore_problems(self):
         """What the program left wrong in the terminal after it ended: an
         empty list when the terminal was given back."""
@@ -492,3 +683,109 @@ class PtySession:
             if not lflag & flag:
                 problems.append(name + " not back on")
         return problems
+
+
+# cupsd as Debian's cups-daemon installs it.
+CUPSD = "/usr/sbin/cupsd"
+
+CAPTURE_BACKEND = """#!/bin/sh
+if [ $# -eq 0 ]; then echo 'direct capture "Unknown" "Capture"'; exit 0; fi
+out="${DEVICE_URI#capture:}.job$1"
+if [ -n "$6" ]; then cat "$6" > "$out.part"; else cat > "$out.part"; fi
+mv "$out.part" "$out"
+"""
+
+
+class CupsServer:
+    """A private cupsd on a loopback port with one raw queue whose backend
+    stores each job's bytes as OUT.jobN."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="halvero-cupsd-")
+        os.chmod(self.dir, 0o755)
+        d = self.dir
+        for sub in ("bin/backend", "spool", "tmp", "cache", "state", "logs",
+                    "out"):
+            os.makedirs(os.path.join(d, sub))
+        for sub in ("tmp", "out"):
+            os.chmod(os.path.join(d, sub), 0o1777)
+        for name in os.listdir("/usr/lib/cups"):
+            if name != "backend":
+                os.symlink(os.path.join("/usr/lib/cups", name),
+                           os.path.join(d, "bin", name))
+        backend = os.path.join(d, "bin/backend/capture")
+        with open(backend, "w") as f:
+            f.write(CAPTURE_BACKEND)
+        os.chmod(backend, 0o755)
+        with socket.socket() as sock:
+            sock.bind(("127.0.0.1", 0))
+            self.port = sock.getsockname()[1]
+        with open(os.path.join(d, "cupsd.conf"), "w") as f:
+            f.write("Listen 127.0.0.1:%d\nLogLevel info\nWebInterface No\n"
+                    "Browsing Off\nDefaultAuthType None\n"
+                    "<Location />\n  Order allow,deny\n  Allow all\n"
+                    "</Location>\n<Policy default>\n  <Limit All>\n"
+                    "    Order deny,allow\n    Allow all\n  </Limit>\n"
+                    "</Policy>\n" % self.port)
+        with open(os.path.join(d, "cups-files.conf"), "w") as f:
+            if os.geteuid() == 0:
+                f.write("User lp\n")  # cupsd will not run jobs as root
+            for key, sub in (("ServerRoot", ""), ("ServerBin", "bin"),
+                             ("RequestRoot", "spool"), ("TempDir", "tmp"),
+                             ("CacheDir", "cache"), ("StateDir", "state"),
+                             ("ErrorLog", "logs/error_log"),
+                             ("AccessLog", "logs/access_log"),
+                             ("PageLog", "logs/page_log"),
+                             ("Printcap", "state/printcap"),
+                             ("ServerKeychain", "state/ssl")):
+                f.write("%s %s\n" % (key, os.path.join(d, sub).rstrip("/")))
+            # Nothing of the machine's own printing set-up is touched.
+            f.write("CreateSelfSignedCerts no\n")
+        self.server = "127.0.0.1:%d" % self.port
+        self.env = dict(os.environ, CUPS_SERVER=self.server)
+        self.proc = subprocess.Popen(
+            [CUPSD, "-f", "-c", os.path.join(d, "cupsd.conf"),
+             "-s", os.path.join(d, "cups-files.conf")],
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            wait_until(self._answers, "cupsd on port %d" % self.port)
+            self.run("lpadmin", "-p", "Q", "-E", "-v",
+                     "capture:" + os.path.join(d, "out", "q"), "-m", "raw")
+        except BaseException:
+            self.close()
+            raise
+
+    def _answers(self):
+        if self.proc.poll() is not None:
+            raise AssertionError("cupsd did not start: %s\n%s" % (
+                self.proc.stderr.read().decode(errors="replace"),
+                self.log()))
+        with socket.socket() as sock:
+            return sock.connect_ex(("127.0.0.1", self.port)) == 0
+
+    def log(self):
+        try:
+            with open(os.path.join(self.dir, "logs/error_log")) as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def run(self, *argv):
+        r = subprocess.run(list(argv), env=self.env, capture_output=True,
+                           text=True)
+        if r.returncode != 0:
+            raise AssertionError("%s: %s%s" % (argv[0], r.stdout, r.stderr))
+
+    def jobs(self):
+        out = os.path.join(self.dir, "out")
+        return sorted(n for n in os.listdir(out) if not n.endswith(".part"))
+
+    def job_bytes(self, name):
+        with open(os.path.join(self.dir, "out", name), "rb") as f:
+            return f.read()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(timeout=30)
+        shutil.rmtree(self.dir, ignore_errors=True)

@@ -13,20 +13,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 BINARY = None
-TITLE = "ＨＡＬＶＥＲＯ．ＥＸＥ"
-MAIN_MENU = "COUPLECASHPLAN - MAIN MENU"
-CHILDREN = "CHILDREN'S EXPENSES DATA"
+MAIN_MENU = harness.MAIN_MENU
+CHILDREN = harness.CHILDREN
 # xterm's SGR reports of a button going down (no release follows).
 RIGHT_DOWN = b"\x1b[<2;50;11M"
 LEFT_DOWN = b"\x1b[<0;30;12M"
-
-
-def to_main_menu(p):
-    p.wait_output(TITLE)
-    p.press("Enter")
-    p.wait_output("marital finances")
-    p.press("Enter")
-    return p.wait_output(MAIN_MENU)
 
 
 class HeldButtonTest(unittest.TestCase):
@@ -37,7 +28,7 @@ class HeldButtonTest(unittest.TestCase):
 
     def test_right_button_held_in_the_main_menu(self):
         with harness.PtySession(BINARY) as p:
-            start = to_main_menu(p)
+            start = p.to_main_menu()
             p.send(RIGHT_DOWN)
             # A key still chooses while the button is down.
             p.press("c")
@@ -48,7 +39,7 @@ class HeldButtonTest(unittest.TestCase):
 
     def test_right_button_held_on_a_help_page(self):
         with harness.PtySession(BINARY) as p:
-            start = to_main_menu(p)
+            start = p.to_main_menu()
             p.press("h")
             start = p.wait_output(" GENERAL HELP ", start=start)
             p.press("g")
@@ -58,7 +49,7 @@ class HeldButtonTest(unittest.TestCase):
 
     def test_left_release_lost_on_a_data_screen(self):
         with harness.PtySession(BINARY) as p:
-            start = to_main_menu(p)
+            start = p.to_main_menu()
             p.press("c")
             start = p.wait_output(CHILDREN, start=start)
             p.send(LEFT_DOWN)
@@ -80,11 +71,7 @@ class UnkeptWorkTest(unittest.TestCase):
     def test_state_directory_that_is_a_file_is_named(self):
         env = {"XDG_STATE_HOME": self.state}
         with harness.PtySession(BINARY, env=env) as p:
-            start = to_main_menu(p)
-            p.press("c")
-            start = p.wait_output(CHILDREN, start=start)
-            p.press("1", "2", "3", "4", "Enter")
-            p.wait_output("102.83", start=start)
+            p.type_food(start=p.to_main_menu())
             p.press("F9")
             self.assertEqual(p.wait_exit(), 0)
             self.assertEqual(p.restore_problems(), [])

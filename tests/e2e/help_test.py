@@ -12,14 +12,6 @@ import harness  # noqa: E402
 BINARY = None
 
 
-def to_main_menu(session):
-    session.wait_for("HALVERO.EXE")
-    session.press("Enter")
-    session.wait_for("This program may help sort out")
-    session.press("Enter")
-    session.wait_for("COUPLECASHPLAN - MAIN MENU")
-
-
 def wait_for_screen(session, rows, timeout=5.0):
     """Waits until the terminal shows exactly `rows`."""
     deadline = time.time() + timeout
@@ -67,7 +59,7 @@ def backgrounds(session):
 class HelpTest(unittest.TestCase):
     def test_general_help_over_the_financials_screen(self):
         with harness.TmuxSession(BINARY) as s:
-            to_main_menu(s)
+            s.to_main_menu()
             s.press("F")
             s.wait_for("Salary & Other Income")
             s.type("1234")
@@ -119,7 +111,7 @@ class HelpTest(unittest.TestCase):
 
     def test_tutorial_pages_in_turn(self):
         with harness.TmuxSession(BINARY) as s:
-            to_main_menu(s)
+            s.to_main_menu()
             s.press("I")
             rows = s.wait_for("HALVERO.EXE----  TUTORIAL")
             self.assertIn("The attorney cost $175 per hour.", "\n".join(rows))

@@ -11,18 +11,9 @@ import harness  # noqa: E402
 
 BINARY = None
 
-TITLE = "HALVERO.EXE"
-MESSAGE = "This program may help sort out  the marital finances of divorce."
-MAIN_MENU = "COUPLECASHPLAN - MAIN MENU"
-
-
-def to_main_menu(session):
-    """Opening screen -> key -> message box -> key -> main menu."""
-    session.wait_for(TITLE)
-    session.press("Enter")
-    session.wait_for(MESSAGE)
-    session.press("Enter")
-    return session.wait_for(MAIN_MENU)
+TITLE = harness.TITLE
+MESSAGE = harness.MESSAGE
+MAIN_MENU = harness.MAIN_MENU
 
 
 class MainMenuTest(unittest.TestCase):
@@ -44,7 +35,7 @@ class MainMenuTest(unittest.TestCase):
 
     def test_opening_screens_lead_to_the_main_menu(self):
         with harness.TmuxSession(BINARY) as s:
-            rows = to_main_menu(s)
+            rows = s.to_main_menu()
             self.assertIn("END, FINISH, STOP, RETURN TO 'DOS'", "\n".join(rows))
             self.assertTrue(s.running())
             s.press("F9")
@@ -53,11 +44,7 @@ class MainMenuTest(unittest.TestCase):
     def test_end_and_f9_leave_with_code_zero_and_the_terminal_restored(self):
         for how in ("E", "F9"):
             with self.subTest(key=how), harness.PtySession(BINARY) as p:
-                p.wait_output("ＨＡＬＶＥＲＯ．ＥＸＥ")
-                p.press("Enter")
-                p.wait_output("marital finances")
-                p.press("Enter")
-                p.wait_output(MAIN_MENU)
+                p.to_main_menu()
                 p.press(how)
                 self.assertEqual(p.wait_exit(), 0)
                 self.assertEqual(p.restore_problems(), [])
@@ -66,15 +53,11 @@ class MainMenuTest(unittest.TestCase):
         # xterm's SGR mouse reports: press and release of the left button on
         # the END line of the main menu.
         with harness.TmuxSession(BINARY) as s:
-            to_main_menu(s)
+            s.to_main_menu()
             end_row = s.row_of("END, FINISH, STOP")
             s.press("F9")
         with harness.PtySession(BINARY) as p:
-            p.wait_output("ＨＡＬＶＥＲＯ．ＥＸＥ")
-            p.press("Enter")
-            p.wait_output("marital finances")
-            p.press("Enter")
-            p.wait_output(MAIN_MENU)
+            p.to_main_menu()
             p.send(b"\x1b[<0;40;%dM" % end_row)
             p.send(b"\x1b[<0;40;%dm" % end_row)
             self.assertEqual(p.wait_exit(), 0)
@@ -92,7 +75,7 @@ class MainMenuTest(unittest.TestCase):
                 # The Linux console has no fullwidth glyphs: the 40-column
                 # title is spread out with spaces there.
                 p.wait_output("H A L V E R O . E X E" if term == "linux"
-                              else "ＨＡＬＶＥＲＯ．ＥＸＥ")
+                              else harness.wide(TITLE))
                 p.press("Enter")
                 p.wait_output("marital finances")
                 p.send(b"\n")  # Enter as LF counts as Enter too
@@ -112,18 +95,14 @@ class MainMenuTest(unittest.TestCase):
                           (signal.SIGHUP, 128 + signal.SIGHUP),
                           (signal.SIGSEGV, crash_code)):
             with self.subTest(signal=sig), harness.PtySession(BINARY) as p:
-                p.wait_output("ＨＡＬＶＥＲＯ．ＥＸＥ")
-                p.press("Enter")
-                p.wait_output("marital finances")
-                p.press("Enter")
-                p.wait_output(MAIN_MENU)
+                p.to_main_menu()
                 os.kill(p.proc.pid, sig)
                 self.assertEqual(p.wait_exit(), code)
                 self.assertEqual(p.restore_problems(), [])
 
     def test_ctrl_z_gives_the_shell_its_terminal_and_fg_redraws(self):
         with harness.TmuxSession(BINARY, shell=True) as s:
-            to_main_menu(s)
+            s.to_main_menu()
             s.press("C-z")
             rows = s.wait_for("Stopped")
             # The shell's own screen is back: the alternate screen was left.
@@ -139,7 +118,7 @@ class MainMenuTest(unittest.TestCase):
 
     def test_ctrl_c_ends_the_run_like_sigint(self):
         with harness.PtySession(BINARY) as p:
-            p.wait_output("ＨＡＬＶＥＲＯ．ＥＸＥ")
+            p.wait_output(harness.wide(TITLE))
             p.press("C-c")
             self.assertEqual(p.wait_exit(), 128 + signal.SIGINT)
             self.assertEqual(p.restore_problems(), [])
@@ -165,7 +144,7 @@ class MainMenuTest(unittest.TestCase):
 
     def test_shrinking_and_growing_the_window_redraws_the_menu(self):
         with harness.TmuxSession(BINARY) as s:
-            to_main_menu(s)
+            s.to_main_menu()
             s.resize(70, 25)
             s.wait_for("80 columns by 25 rows")
             s.resize(100, 30)

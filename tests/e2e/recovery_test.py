@@ -16,17 +16,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 BINARY = None
-TITLE = "ＨＡＬＶＥＲＯ．ＥＸＥ"
-MAIN_MENU = "COUPLECASHPLAN - MAIN MENU"
-CHILDREN = "CHILDREN'S EXPENSES DATA"
-
-
-def to_main_menu(p):
-    p.wait_output(TITLE)
-    p.press("Enter")
-    p.wait_output("marital finances")
-    p.press("Enter")
-    return p.wait_output(MAIN_MENU)
+MAIN_MENU = harness.MAIN_MENU
+CHILDREN = harness.CHILDREN
 
 
 class RecoveryFiles(unittest.TestCase):
@@ -41,17 +32,51 @@ class RecoveryFiles(unittest.TestCase):
     def recovery_files(self):
         return sorted(glob.glob(os.path.join(self.recovery_dir, "*.ATT")))
 
+    def kept_once(self, p):
+        """The one recovery file, once the run has ended; checks that the
+        run named it once, after the terminal was given back."""
+        files = self.recovery_files()
+        self.assertEqual(len(files), 1, files)
+        out = p.output()
+        line = ("halvero: unsaved work kept in %s" % files[0]).encode()
+        self.assertEqual(out.count(line), 1, out[-300:])
+        self.assertGreater(out.rfind(line), out.rfind(b"\x1b[?1049l"))
+        return files[0]
+
+    def check_two_runs_ended_together(self):
+        """A shutdown or a dropped connection ends every run at once: each
+        claims a name of its own, so neither's work is lost."""
+        sessions = [harness.PtySession(BINARY, env=self.env)
+                    for _ in range(2)]
+        try:
+            # No Monthly shown on the way (0.42, 4.17, 41.67) ends as the
+            # one awaited does.
+            for (amount, monthly), p in zip(
+                    (("1234", "102.83"), ("5001", "416.75")), sessions):
+                p.type_food(amount, monthly, start=p.to_main_menu())
+            for p in sessions:
+                os.kill(p.proc.pid, signal.SIGTERM)
+            kept = []
+            for p in sessions:
+                self.assertEqual(p.wait_exit(), 128 + signal.SIGTERM)
+                out = p.output().decode("utf-8", "replace")
+                marker = "halvero: unsaved work kept in "
+                self.assertIn(marker, out)
+                kept.append(out[out.rfind(marker) + len(marker):].split()[0])
+        finally:
+            for p in sessions:
+                p.close()
+        files = self.recovery_files()
+        self.assertEqual(len(files), 2, files)
+        self.assertEqual(sorted(kept), files)
+
     def retrieve_and_read_food(self, path, search_path=None, notice=None):
         """RETRIEVE the recovery file from its directory (no codeword),
         the directory typed as `search_path`; the Food row of the
         children's screen. `notice`: the main menu's bottom line at the
         start."""
         with harness.TmuxSession(BINARY, env=self.env) as s:
-            s.wait_for("HALVERO.EXE")
-            s.press("Enter")
-            s.wait_for("This program may help sort out")
-            s.press("Enter")
-            rows = s.wait_for(MAIN_MENU)
+            s.to_main_menu()
             if notice is not None:
                 rows = s.wait_for(notice)
                 self.assertEqual(rows[23].strip(), notice)
@@ -80,63 +105,22 @@ class RecoveryTest(RecoveryFiles):
                 for f in self.recovery_files():
                     os.remove(f)
                 with harness.PtySession(BINARY, env=self.env) as p:
-                    start = to_main_menu(p)
-                    p.press("c")
-                    start = p.wait_output(CHILDREN, start=start)
-                    p.press("1", "2", "3", "4", "Enter")
-                    p.wait_output("102.83", start=start)  # its Monthly
+                    p.type_food(start=p.to_main_menu())
                     os.kill(p.proc.pid, sig)
                     self.assertEqual(p.wait_exit(), 128 + sig)
                     self.assertEqual(p.restore_problems(), [])
-                    files = self.recovery_files()
-                    self.assertEqual(len(files), 1, files)
-                    out = p.output()
-                    line = ("halvero: unsaved work kept in %s" %
-                            files[0]).encode()
-                    # Named once, after the terminal was given back.
-                    self.assertEqual(out.count(line), 1, out[-300:])
-                    self.assertGreater(out.rfind(line),
-                                       out.rfind(b"\x1b[?1049l"))
-                food = self.retrieve_and_read_food(files[0])
+                    kept = self.kept_once(p)
+                food = self.retrieve_and_read_food(kept)
                 # Monthly is kept; Annual comes back as Monthly x 12.
                 self.assertIn("102.83", food)
                 self.assertIn("1,233.96", food)
 
     def test_two_runs_ended_together_keep_two_files(self):
-        """A shutdown or a dropped connection ends every run at once: each
-        claims a name of its own, so neither's work is lost."""
-        sessions = [harness.PtySession(BINARY, env=self.env)
-                    for _ in range(2)]
-        try:
-            # ncurses sends only the cells that change: no Monthly shown on
-            # the way (0.42, 4.17, 41.67) ends as the one awaited does, or
-            # its last digit would never be written again.
-            for (amount, monthly), p in zip(
-                    (("1234", "102.83"), ("5001", "416.75")), sessions):
-                start = to_main_menu(p)
-                p.press("c")
-                start = p.wait_output(CHILDREN, start=start)
-                p.press(*amount, "Enter")
-                p.wait_output(monthly, start=start)
-            for p in sessions:
-                os.kill(p.proc.pid, signal.SIGTERM)
-            kept = []
-            for p in sessions:
-                self.assertEqual(p.wait_exit(), 128 + signal.SIGTERM)
-                out = p.output().decode("utf-8", "replace")
-                marker = "halvero: unsaved work kept in "
-                self.assertIn(marker, out)
-                kept.append(out[out.rfind(marker) + len(marker):].split()[0])
-        finally:
-            for p in sessions:
-                p.close()
-        files = self.recovery_files()
-        self.assertEqual(len(files), 2, files)
-        self.assertEqual(sorted(kept), files)
+        self.check_two_runs_ended_together()
 
     def test_nothing_changed_leaves_no_recovery_file(self):
         with harness.PtySession(BINARY, env=self.env) as p:
-            to_main_menu(p)
+            p.to_main_menu()
             os.kill(p.proc.pid, signal.SIGHUP)
             self.assertEqual(p.wait_exit(), 128 + signal.SIGHUP)
             self.assertEqual(p.restore_problems(), [])
@@ -170,69 +154,29 @@ class EndAndF9Test(RecoveryFiles):
                 for f in self.recovery_files():
                     os.remove(f)
                 with harness.PtySession(BINARY, env=self.env) as p:
-                    start = to_main_menu(p)
-                    p.press("c")
-                    start = p.wait_output(CHILDREN, start=start)
-                    p.press("1", "2", "3", "4", "Enter")
-                    p.wait_output("102.83", start=start)
+                    start = p.type_food(start=p.to_main_menu())
                     self.end(p, how, start)
-                    files = self.recovery_files()
-                    self.assertEqual(len(files), 1, files)
-                    name = os.path.basename(files[0])
-                    self.assertRegex(name, r"^[0-9]{8}\.ATT$")
-                    out = p.output()
-                    line = ("halvero: unsaved work kept in %s" %
-                            files[0]).encode()
-                    self.assertEqual(out.count(line), 1, out[-300:])
-                    self.assertGreater(out.rfind(line),
-                                       out.rfind(b"\x1b[?1049l"))
+                    kept = self.kept_once(p)
+                name = os.path.basename(kept)
+                self.assertRegex(name, r"^[0-9]{8}\.ATT$")
                 shown = "~/.local/state/halvero/" + name
                 food = self.retrieve_and_read_food(
-                    files[0], search_path="~/.local/state/halvero",
+                    kept, search_path="~/.local/state/halvero",
                     notice="Unsaved case kept in %s: RETRIEVE it from there"
                     % shown)
                 self.assertIn("102.83", food)
                 self.assertIn("1,233.96", food)
                 # Retrieved and left unchanged: nothing more is kept.
-                self.assertEqual(self.recovery_files(), files)
+                self.assertEqual(self.recovery_files(), [kept])
 
     def test_two_runs_ended_together_keep_two_files(self):
-        """A shutdown or a dropped connection ends every run at once: each
-        claims a name of its own, so neither's work is lost."""
-        sessions = [harness.PtySession(BINARY, env=self.env)
-                    for _ in range(2)]
-        try:
-            # ncurses sends only the cells that change: no Monthly shown on
-            # the way (0.42, 4.17, 41.67) ends as the one awaited does, or
-            # its last digit would never be written again.
-            for (amount, monthly), p in zip(
-                    (("1234", "102.83"), ("5001", "416.75")), sessions):
-                start = to_main_menu(p)
-                p.press("c")
-                start = p.wait_output(CHILDREN, start=start)
-                p.press(*amount, "Enter")
-                p.wait_output(monthly, start=start)
-            for p in sessions:
-                os.kill(p.proc.pid, signal.SIGTERM)
-            kept = []
-            for p in sessions:
-                self.assertEqual(p.wait_exit(), 128 + signal.SIGTERM)
-                out = p.output().decode("utf-8", "replace")
-                marker = "halvero: unsaved work kept in "
-                self.assertIn(marker, out)
-                kept.append(out[out.rfind(marker) + len(marker):].split()[0])
-        finally:
-            for p in sessions:
-                p.close()
-        files = self.recovery_files()
-        self.assertEqual(len(files), 2, files)
-        self.assertEqual(sorted(kept), files)
+        self.check_two_runs_ended_together()
 
     def test_nothing_changed_leaves_no_recovery_file(self):
         for how in ("END", "F9"):
             with self.subTest(how=how), \
                     harness.PtySession(BINARY, env=self.env) as p:
-                start = to_main_menu(p)
+                start = p.to_main_menu()
                 p.press("c")
                 start = p.wait_output(CHILDREN, start=start)
                 self.end(p, how, start)
@@ -254,11 +198,7 @@ class TerminalsTest(unittest.TestCase):
 
     def test_larger_window_is_centred_with_clicks_and_wheel(self):
         with harness.TmuxSession(BINARY, width=100, height=30) as s:
-            s.wait_for("HALVERO.EXE")
-            s.press("Enter")
-            s.wait_for("This program may help sort out")
-            s.press("Enter")
-            s.wait_for(MAIN_MENU)
+            s.to_main_menu()
             # Ten columns and two rows in from the 80 x 25 layout.
             row = s.row_of(MAIN_MENU)
             self.assertEqual(row, 6 + 2)
@@ -266,7 +206,7 @@ class TerminalsTest(unittest.TestCase):
             s.press("F9")
             self.assertEqual(s.wait_exit(), 0)
         with harness.PtySession(BINARY, width=100, height=30) as p:
-            start = to_main_menu(p)
+            start = p.to_main_menu()
             # A click on CHILDREN'S DATA (row 9, column 40 of the screen).
             p.send(b"\x1b[<0;50;11M\x1b[<0;50;11m")
             start = p.wait_output(CHILDREN, start=start)

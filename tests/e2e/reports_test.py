@@ -5,11 +5,10 @@ fails otherwise can be given up with Esc; and a real CUPS server, started
 here on a loopback port with a queue that stores each job's bytes, receives
 both reports and holds the report back while it refuses jobs."""
 
+import contextlib
 import json
 import os
 import shutil
-import socket
-import stat
 import subprocess
 import sys
 import tempfile
@@ -20,53 +19,21 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 BINARY = None
-SOURCE_DIR = os.environ.get(
-    "HALVERO_SOURCE_DIR",
-    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+MAIN_MENU = harness.MAIN_MENU
 
 CHECK_PRINTER = "Check if printer is on line"
 NOT_PROGRAMMED = "This error not programmed"
-MAIN_MENU = "COUPLECASHPLAN - MAIN MENU"
-
-
-def golden(name):
-    with open(os.path.join(SOURCE_DIR, "tests", "golden", name), "rb") as f:
-        return f.read()
 
 
 def printer_bytes(name):
     """The golden text as the printer receives it (CR LF line ends)."""
-    return golden(name).replace(b"\n", b"\r\n")
-
-
-def wait_until(predicate, what, timeout=30.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if predicate():
-            return
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
-
-
-def main_menu(s):
-    s.wait_for("HALVERO.EXE")
-    s.press("Enter")
-    s.wait_for("This program may help sort out")
-    s.press("Enter")
-    s.wait_for(MAIN_MENU)
+    return harness.golden(name).replace(b"\n", b"\r\n")
 
 
 def retrieve_sample(s):
-    shutil.copy(os.path.join(SOURCE_DIR, "data", "SAMPLE.ATT"), s.directory)
-    main_menu(s)
-    s.press("r")
-    s.wait_for("RETRIEVE:")
-    s.press("Down", "Down")
-    s.wait_for("SAMPLE")
-    s.press("Enter")
-    s.wait_for("Codeword:")
-    s.type("TuLiP")
-    s.press("Enter")
+    shutil.copy(harness.SAMPLE, s.directory)
+    s.to_main_menu()
+    s.retrieve("SAMPLE", harness.SAMPLE_CODEWORD)
     s.wait_for(MAIN_MENU)
 
 
@@ -81,6 +48,41 @@ def end_with_f9(test, s):
     test.assertEqual(s.wait_exit(), 0)
 
 
+class FifoPrinter:
+    """A FIFO as the printer's device, in a directory of its own: on line
+    while the test holds its reading end open, which it reads without
+    waiting, keeping all that came in `got`."""
+
+    def __init__(self):
+        self._dir = tempfile.TemporaryDirectory(prefix="halvero-lp-")
+        self.path = os.path.join(self._dir.name, "lp0")
+        os.mkfifo(self.path)
+        self.got = b""
+        self._reader = None
+
+    @contextlib.contextmanager
+    def on_line(self):
+        self._reader = os.open(self.path, os.O_RDONLY | os.O_NONBLOCK)
+        try:
+            yield
+        finally:
+            os.close(self._reader)
+            self._reader = None
+
+    def read(self, up_to=None):
+        """Takes what is there, never past `up_to` bytes in all; returns
+        how many have come."""
+        want = 65536 if up_to is None else up_to - len(self.got)
+        try:
+            self.got += os.read(self._reader, want)
+        except BlockingIOError:
+            pass
+        return len(self.got)
+
+    def close(self):
+        self._dir.cleanup()
+
+
 class ReportsTest(unittest.TestCase):
     def test_summary_of_sample_lands_as_text_and_pdf(self):
         with harness.TmuxSession(BINARY, env={"HALVERO_PRINTER": ""}) as s:
@@ -93,9 +95,10 @@ class ReportsTest(unittest.TestCase):
                              "Report in SAMPLE-summary.txt and .pdf")
             text = os.path.join(s.directory, "SAMPLE-summary.txt")
             pdf = os.path.join(s.directory, "SAMPLE-summary.pdf")
-            wait_until(lambda: os.path.exists(pdf), pdf)
+            harness.wait_until(lambda: os.path.exists(pdf), pdf)
             with open(text, "rb") as f:
-                self.assertEqual(f.read(), golden("sample-summary.txt"))
+                self.assertEqual(f.read(),
+                                 harness.golden("sample-summary.txt"))
             with open(pdf, "rb") as f:
                 self.assertEqual(f.read(5), b"%PDF-")
             # The one page's footer names the case it was printed from.
@@ -111,87 +114,58 @@ class ReportsTest(unittest.TestCase):
                 ["SAMPLE-summary.pdf", "SAMPLE-summary.txt"])
             end_with_f9(self, s)
 
-    def test_device_off_line_goes_on_after_a_key(self):
-        with tempfile.TemporaryDirectory(prefix="halvero-lp-") as d:
-            fifo = os.path.join(d, "lp0")
-            os.mkfifo(fifo)
-            with harness.TmuxSession(BINARY, args=["--printer", fifo]) as s:
-                retrieve_sample(s)
-                print_report(s, "d")
-                rows = s.wait_for(CHECK_PRINTER)
-                self.assertIn(" or out of paper, then ...", rows[21])
-                self.assertIn(" Press any key to continue", rows[22])
-                # The printer comes on line; then a key.
-                reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
-                try:
-                    s.press("Enter")
-                    want = printer_bytes("sample-detailed.txt")
-                    got = b""
+    def fifo_printer(self):
+        printer = FifoPrinter()
+        self.addCleanup(printer.close)
+        return printer
 
-                    def read_all():
-                        nonlocal got
-                        try:
-                            got += os.read(reader, 65536)
-                        except BlockingIOError:
-                            pass
-                        return len(got) >= len(want)
-                    wait_until(read_all, "the report on the device")
-                    rows = s.wait_for(MAIN_MENU)
-                    self.assertIn("lp0", rows[23])
-                    time.sleep(0.2)
-                    try:
-                        got += os.read(reader, 65536)
-                    except BlockingIOError:
-                        pass
-                finally:
-                    os.close(reader)
-                self.assertEqual(got, want)  # whole, and once
-                self.assertNotIn(CHECK_PRINTER, "\n".join(s.screen()))
-                end_with_f9(self, s)
+    def key_sends_the_rest(self, s, printer, want):
+        """A key on the printer message with the device on line: the rest
+        of `want` comes. Returns the main menu's rows, once anything sent
+        twice has had time to come too."""
+        with printer.on_line():
+            s.press("Enter")
+            harness.wait_until(lambda: printer.read(len(want)) >= len(want),
+                               "the report on the device")
+            rows = s.wait_for(MAIN_MENU)
+            time.sleep(0.2)
+            printer.read()
+        return rows
+
+    def test_device_off_line_goes_on_after_a_key(self):
+        printer = self.fifo_printer()
+        want = printer_bytes("sample-detailed.txt")
+        with harness.TmuxSession(BINARY,
+                                 args=["--printer", printer.path]) as s:
+            retrieve_sample(s)
+            print_report(s, "d")
+            rows = s.wait_for(CHECK_PRINTER)
+            self.assertIn(" or out of paper, then ...", rows[21])
+            self.assertIn(" Press any key to continue", rows[22])
+            # The printer comes on line; then a key.
+            rows = self.key_sends_the_rest(s, printer, want)
+            self.assertIn("lp0", rows[23])
+            self.assertEqual(printer.got, want)  # whole, and once
+            self.assertNotIn(CHECK_PRINTER, "\n".join(s.screen()))
+            end_with_f9(self, s)
 
     def test_device_whose_reader_leaves_gets_the_rest_after_a_key(self):
+        printer = self.fifo_printer()
         want = printer_bytes("sample-detailed.txt")
-        with tempfile.TemporaryDirectory(prefix="halvero-lp-") as d:
-            fifo = os.path.join(d, "lp0")
-            os.mkfifo(fifo)
-            with harness.TmuxSession(BINARY, args=["--printer", fifo]) as s:
-                retrieve_sample(s)
-                got = b""
-
-                def read_up_to(reader, limit):
-                    def read():
-                        nonlocal got
-                        try:
-                            got += os.read(reader, limit - len(got))
-                        except BlockingIOError:
-                            pass
-                        return len(got) >= limit
-                    return read
-
-                # The whole report fits in the FIFO; its reader takes a
-                # part and goes away.
-                reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
-                try:
-                    print_report(s, "d")
-                    wait_until(read_up_to(reader, 4000), "the first part")
-                finally:
-                    os.close(reader)
-                s.wait_for(CHECK_PRINTER)
-                reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
-                try:
-                    s.press("Enter")
-                    wait_until(read_up_to(reader, len(want)), "the rest")
-                    rows = s.wait_for(MAIN_MENU)
-                    self.assertIn("Report sent to", rows[23])
-                    time.sleep(0.2)
-                    try:
-                        got += os.read(reader, 65536)
-                    except BlockingIOError:
-                        pass
-                finally:
-                    os.close(reader)
-                self.assertEqual(got, want)  # each byte once
-                end_with_f9(self, s)
+        with harness.TmuxSession(BINARY,
+                                 args=["--printer", printer.path]) as s:
+            retrieve_sample(s)
+            # The whole report fits in the FIFO; its reader takes a part and
+            # goes away.
+            with printer.on_line():
+                print_report(s, "d")
+                harness.wait_until(lambda: printer.read(4000) >= 4000,
+                                   "the first part")
+            s.wait_for(CHECK_PRINTER)
+            rows = self.key_sends_the_rest(s, printer, want)
+            self.assertIn("Report sent to", rows[23])
+            self.assertEqual(printer.got, want)  # each byte once
+            end_with_f9(self, s)
 
     def test_report_given_up_keeps_the_older_files(self):
         with harness.TmuxSession(BINARY, env={"HALVERO_PRINTER": ""}) as s:
@@ -217,7 +191,7 @@ class ReportsTest(unittest.TestCase):
     def test_other_failure_given_up_with_esc(self):
         with harness.TmuxSession(BINARY,
                                  env={"HALVERO_PRINTER": "/dev/full"}) as s:
-            main_menu(s)
+            s.to_main_menu()
             print_report(s, "s")
             s.wait_for(NOT_PROGRAMMED)
             s.wait_for(" You will have to start over")
@@ -232,7 +206,7 @@ class ReportsTest(unittest.TestCase):
             end_with_f9(self, s)
 
 
-class ReportCommandTest(unittest.TestCase):
+class ReportCommandTest(harness.CommandTest):
     """`halvero report` of a case whose WORK line labels hold terminal
     control sequences (as code-page-437 bytes, typed in JSON as the screen
     shows them)."""
@@ -240,34 +214,25 @@ class ReportCommandTest(unittest.TestCase):
     HOSTILE = ["←[2J", "←]0;x•", "←[?1049h"]
 
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="halvero-report-")
-        self.addCleanup(shutil.rmtree, self.dir)
-        self.env = dict(os.environ, HALVERO_CODEWORD="TuLiP",
-                        XDG_STATE_HOME=os.path.join(self.dir, "state"))
-        shutil.copy(os.path.join(SOURCE_DIR, "data", "SAMPLE.ATT"),
-                    os.path.join(self.dir, "CASE.ATT"))
+        super().setUp()
         case = json.loads(self.run_ok("export", "CASE.ATT", "--format",
                                       "json"))
         lines = case["financials"][0]["work_lines"]
         for line, label in zip(lines, self.HOSTILE):
             line["label"] = label
-        with open(os.path.join(self.dir, "hostile.json"), "w",
-                  encoding="utf-8") as f:
+        with open(self.path("hostile.json"), "w", encoding="utf-8") as f:
             json.dump(case, f, ensure_ascii=False)
         self.run_ok("import", "hostile.json", "-o", "HOSTILE.ATT")
 
     def run_ok(self, *args):
-        r = subprocess.run([BINARY, *args], cwd=self.dir, env=self.env,
-                           stdin=subprocess.DEVNULL, capture_output=True,
-                           timeout=60)
+        r = self.run_cli(*args)
         self.assertEqual((r.returncode, r.stderr), (0, b""), args)
         return r.stdout
 
     def test_text_for_people_shows_control_codes_as_glyphs(self):
         shown = self.run_ok("report", "HOSTILE.ATT", "--detailed")
         self.run_ok("report", "HOSTILE.ATT", "--detailed", "-o", "r.txt")
-        with open(os.path.join(self.dir, "r.txt"), "rb") as f:
-            self.assertEqual(f.read(), shown)
+        self.assertEqual(self.read("r.txt"), shown)
         text = shown.decode("utf-8")
         controls = sorted({c for c in text
                            if (ord(c) < 0x20 or 0x7F <= ord(c) < 0xA0)
@@ -277,138 +242,35 @@ class ReportCommandTest(unittest.TestCase):
             self.assertIn(label, text)
 
     def test_settlement_names_cases_in_their_own_letters(self):
-        shutil.copy(os.path.join(self.dir, "CASE.ATT"),
-                    os.path.join(self.dir, "Müller.ATT"))
+        shutil.copy(self.path("CASE.ATT"), self.path("Müller.ATT"))
         text = self.run_ok("settle", "Müller.ATT").decode("utf-8")
         self.assertIn(" Müller\n", text)
 
     def test_only_a_printer_gets_the_bytes_as_they_are(self):
-        device = os.path.join(self.dir, "lp0")
+        device = self.path("lp0")
         open(device, "wb").close()
         self.run_ok("report", "HOSTILE.ATT", "--detailed", "--printer",
                     device)
-        with open(device, "rb") as f:
-            printed = f.read()
+        printed = self.read("lp0")
         for label in (b"\x1b[2J", b"\x1b]0;x\x07", b"\x1b[?1049h"):
             self.assertIn(label, printed)
         self.assertIn(b"\r\n", printed)
 
 
-CAPTURE_BACKEND = """#!/bin/sh
-if [ $# -eq 0 ]; then echo 'direct capture "Unknown" "Capture"'; exit 0; fi
-out="${DEVICE_URI#capture:}.job$1"
-if [ -n "$6" ]; then cat "$6" > "$out.part"; else cat > "$out.part"; fi
-mv "$out.part" "$out"
-"""
-
-
-class CupsServer:
-    """A private cupsd on a loopback port with one raw queue whose backend
-    stores each job's bytes as OUT.jobN."""
-
-    def __init__(self):
-        self.dir = tempfile.mkdtemp(prefix="halvero-cupsd-")
-        os.chmod(self.dir, 0o755)
-        d = self.dir
-        for sub in ("bin/backend", "spool", "tmp", "cache", "state", "logs",
-                    "out"):
-            os.makedirs(os.path.join(d, sub))
-        for sub in ("tmp", "out"):
-            os.chmod(os.path.join(d, sub), 0o1777)
-        for name in os.listdir("/usr/lib/cups"):
-            if name != "backend":
-                os.symlink(os.path.join("/usr/lib/cups", name),
-                           os.path.join(d, "bin", name))
-        backend = os.path.join(d, "bin/backend/capture")
-        with open(backend, "w") as f:
-            f.write(CAPTURE_BACKEND)
-        os.chmod(backend, 0o755)
-        with socket.socket() as sock:
-            sock.bind(("127.0.0.1", 0))
-            self.port = sock.getsockname()[1]
-        with open(os.path.join(d, "cupsd.conf"), "w") as f:
-            f.write("Listen 127.0.0.1:%d\nLogLevel info\nWebInterface No\n"
-                    "Browsing Off\nDefaultAuthType None\n"
-                    "<Location />\n  Order allow,deny\n  Allow all\n"
-                    "</Location>\n<Policy default>\n  <Limit All>\n"
-                    "    Order deny,allow\n    Allow all\n  </Limit>\n"
-                    "</Policy>\n" % self.port)
-        with open(os.path.join(d, "cups-files.conf"), "w") as f:
-            if os.geteuid() == 0:
-                f.write("User lp\n")  # cupsd will not run jobs as root
-            for key, sub in (("ServerRoot", ""), ("ServerBin", "bin"),
-                             ("RequestRoot", "spool"), ("TempDir", "tmp"),
-                             ("CacheDir", "cache"), ("StateDir", "state"),
-                             ("ErrorLog", "logs/error_log"),
-                             ("AccessLog", "logs/access_log"),
-                             ("PageLog", "logs/page_log"),
-                             ("Printcap", "state/printcap"),
-                             ("ServerKeychain", "state/ssl")):
-                f.write("%s %s\n" % (key, os.path.join(d, sub).rstrip("/")))
-            # Nothing of the machine's own printing set-up is touched.
-            f.write("CreateSelfSignedCerts no\n")
-        self.server = "127.0.0.1:%d" % self.port
-        self.env = dict(os.environ, CUPS_SERVER=self.server)
-        self.proc = subprocess.Popen(
-            ["/usr/sbin/cupsd", "-f", "-c", os.path.join(d, "cupsd.conf"),
-             "-s", os.path.join(d, "cups-files.conf")],
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        try:
-            wait_until(self._answers, "cupsd on port %d" % self.port)
-            self.run("lpadmin", "-p", "Q", "-E", "-v",
-                     "capture:" + os.path.join(d, "out", "q"), "-m", "raw")
-        except BaseException:
-            self.close()
-            raise
-
-    def _answers(self):
-        if self.proc.poll() is not None:
-            raise AssertionError("cupsd did not start: %s\n%s" % (
-                self.proc.stderr.read().decode(errors="replace"),
-                self.log()))
-        with socket.socket() as sock:
-            return sock.connect_ex(("127.0.0.1", self.port)) == 0
-
-    def log(self):
-        try:
-            with open(os.path.join(self.dir, "logs/error_log")) as f:
-                return f.read()
-        except OSError:
-            return ""
-
-    def run(self, *argv):
-        r = subprocess.run(list(argv), env=self.env, capture_output=True,
-                           text=True)
-        if r.returncode != 0:
-            raise AssertionError("%s: %s%s" % (argv[0], r.stdout, r.stderr))
-
-    def jobs(self):
-        out = os.path.join(self.dir, "out")
-        return sorted(n for n in os.listdir(out) if not n.endswith(".part"))
-
-    def job_bytes(self, name):
-        with open(os.path.join(self.dir, "out", name), "rb") as f:
-            return f.read()
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait(timeout=30)
-        shutil.rmtree(self.dir, ignore_errors=True)
-
-
-@unittest.skipUnless(os.path.exists("/usr/sbin/cupsd"),
-                     "/usr/sbin/cupsd is not installed (Debian's cups-daemon)")
+@unittest.skipUnless(os.path.exists(harness.CUPSD),
+                     "%s is not installed (Debian's cups-daemon)"
+                     % harness.CUPSD)
 class CupsReportsTest(unittest.TestCase):
     def setUp(self):
-        self.cups = CupsServer()
+        self.cups = harness.CupsServer()
         self.addCleanup(self.cups.close)
         self.env = {"CUPS_SERVER": self.cups.server,
                     "HALVERO_PRINTER": "cups:Q"}
 
     def wait_for_jobs(self, count):
-        wait_until(lambda: len(self.cups.jobs()) >= count,
-                   "%d job(s) at the queue\n%s" % (count, self.cups.log()))
+        harness.wait_until(lambda: len(self.cups.jobs()) >= count,
+                           "%d job(s) at the queue\n%s"
+                           % (count, self.cups.log()))
         return self.cups.jobs()
 
     def test_both_reports_reach_the_queue_as_printer_bytes(self):

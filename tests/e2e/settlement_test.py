@@ -8,49 +8,23 @@ import json
 import os
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 BINARY = None
-SOURCE_DIR = os.environ.get(
-    "HALVERO_SOURCE_DIR",
-    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-MAIN_MENU = "COUPLECASHPLAN - MAIN MENU"
+MAIN_MENU = harness.MAIN_MENU
 MENU_LINE = " WHO PAYS WHOM (settlement & proposals) "
 SCREEN = "WHO PAYS WHOM"
-
-
-def data(name):
-    return os.path.join(SOURCE_DIR, "data", name)
-
-
-def main_menu(s):
-    s.wait_for("HALVERO.EXE")
-    s.press("Enter")
-    s.wait_for("This program may help sort out")
-    s.press("Enter")
-    return s.wait_for(MAIN_MENU)
-
-
-def wait_until(predicate, what, timeout=30.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if predicate():
-            return
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
 
 
 class SettlementScreenTest(unittest.TestCase):
     def test_menu_line_after_the_ten_choices(self):
         with harness.TmuxSession(BINARY) as s:
-            rows = main_menu(s)
+            rows = s.to_main_menu()
             self.assertEqual(s.row_of("Introductory Tutorial"), 17)
             self.assertEqual(s.row_of(MENU_LINE.strip()), 18)
             self.assertIn(MENU_LINE, rows[17])
@@ -65,15 +39,15 @@ class SettlementScreenTest(unittest.TestCase):
 
     def test_sample_with_a_proposal_a_share_and_f7(self):
         with harness.TmuxSession(BINARY, env={"HALVERO_PRINTER": ""}) as s:
-            shutil.copy(data("SAMPLE.ATT"), s.directory)
-            shutil.copy(data("EXAMPLE.ATT"), s.directory)
-            main_menu(s)
+            shutil.copy(harness.SAMPLE, s.directory)
+            shutil.copy(harness.EXAMPLE, s.directory)
+            s.to_main_menu()
             s.press("r")
             s.wait_for("RETRIEVE:")
             s.press("Down", "Down", "Down")  # EXAMPLE, then SAMPLE
             s.press("Enter")
             s.wait_for("Codeword:")
-            s.type("TuLiP")
+            s.type(harness.SAMPLE_CODEWORD)
             s.press("Enter")
             s.wait_for(MAIN_MENU)
 
@@ -106,7 +80,7 @@ class SettlementScreenTest(unittest.TestCase):
             s.wait_for("SAMPLE-settlement.txt and .pdf")
             text = os.path.join(s.directory, "SAMPLE-settlement.txt")
             pdf = os.path.join(s.directory, "SAMPLE-settlement.pdf")
-            wait_until(lambda: os.path.exists(pdf), pdf)
+            harness.wait_until(lambda: os.path.exists(pdf), pdf)
             with open(text) as f:
                 page = f.read()
             self.assertIn("  SAMPLE: HIS pays HERS 23,261.00\n", page)
@@ -123,17 +97,11 @@ class SettlementScreenTest(unittest.TestCase):
         state = tempfile.mkdtemp(prefix="halvero-state-")
         work = tempfile.mkdtemp(prefix="halvero-work-")
         try:
-            shutil.copy(data("EXAMPLE.ATT"), work)
+            shutil.copy(harness.EXAMPLE, work)
             env = {"XDG_STATE_HOME": state}
             with harness.PtySession(BINARY, env=env, cwd=work) as p:
-                start = p.wait_output("ＨＡＬＶＥＲＯ．ＥＸＥ")
-                p.press("Enter")
-                start = p.wait_output("marital finances", start=start)
-                p.press("Enter")
-                start = p.wait_output(MAIN_MENU, start=start)
-                p.press("c")
-                start = p.wait_output("CHILDREN'S EXPENSES DATA", start=start)
-                p.press("1", "2", "3", "4", "Enter", "Escape")
+                start = p.type_food(start=p.to_main_menu())
+                p.press("Escape")
                 start = p.wait_output(MAIN_MENU, start=start)
                 p.press("w")
                 start = p.wait_output("Who pays whom", start=start)
@@ -150,10 +118,9 @@ class SettlementScreenTest(unittest.TestCase):
             files = glob.glob(os.path.join(state, "halvero", "*.ATT"))
             self.assertEqual(len(files), 1, files)
             # The case in memory, not the proposal: settle reads it back.
-            out = subprocess.run(
-                [BINARY, "settle", files[0], "--format", "json"],
-                env=dict(os.environ, HALVERO_CODEWORD=""),
-                capture_output=True, text=True, check=True).stdout
+            out = harness.run_command("settle", files[0], "--format", "json",
+                                      codeword="", text=True,
+                                      check=True).stdout
             proposal = json.loads(out)["proposals"][0]
             self.assertEqual(proposal["monthly"]["children"], 102.83)
             self.assertEqual(proposal["total"], 0)
@@ -165,19 +132,16 @@ class SettlementScreenTest(unittest.TestCase):
 class SettleCommandTest(unittest.TestCase):
     def test_two_proposals_read_back_as_json(self):
         with tempfile.TemporaryDirectory(prefix="halvero-settle-") as d:
-            for name in ("SAMPLE.ATT", "EXAMPLE.ATT"):
-                shutil.copy(data(name), d)
+            for case in (harness.SAMPLE, harness.EXAMPLE):
+                shutil.copy(case, d)
             with open(os.path.join(d, "tulip"), "w") as f:
                 f.write("TuLiP\n")
             with open(os.path.join(d, "none"), "w") as f:
                 f.write("\n")
-            run = subprocess.run(
-                [BINARY, "settle", "SAMPLE.ATT", "EXAMPLE.ATT",
-                 "--codeword-file", "tulip", "--codeword-file", "none",
-                 "-o", "both.json"],
-                cwd=d, env={k: v for k, v in os.environ.items()
-                            if k != "HALVERO_CODEWORD"},
-                stdin=subprocess.DEVNULL, capture_output=True, text=True)
+            run = harness.run_command(
+                "settle", "SAMPLE.ATT", "EXAMPLE.ATT",
+                "--codeword-file", "tulip", "--codeword-file", "none",
+                "-o", "both.json", cwd=d, text=True)
             self.assertEqual(run.returncode, 0, run.stderr)
             self.assertEqual(run.stdout, "")
             with open(os.path.join(d, "both.json")) as f:

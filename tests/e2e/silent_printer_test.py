@@ -12,25 +12,15 @@ import socket
 import sys
 import tempfile
 import threading
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 BINARY = None
-MAIN_MENU = "COUPLECASHPLAN - MAIN MENU"
-CHILDREN = "CHILDREN'S EXPENSES DATA"
+MAIN_MENU = harness.MAIN_MENU
+CHILDREN = harness.CHILDREN
 CHECK_PRINTER = "Check if printer is on line"
-
-
-def wait_until(predicate, what, timeout=30.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if predicate():
-            return
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
 
 
 class SilentServer:
@@ -86,11 +76,7 @@ class SilentPrinterTest(unittest.TestCase):
     def start_report_on_typed_case(self, s):
         """An amount typed (the case now differs from what was saved), then
         PRINT REPORT; returns once the server holds the request."""
-        s.wait_for("HALVERO.EXE")
-        s.press("Enter")
-        s.wait_for("This program may help sort out")
-        s.press("Enter")
-        s.wait_for(MAIN_MENU)
+        s.to_main_menu()
         s.press("c")
         s.wait_for(CHILDREN)
         s.press("1", "2", "3", "4", "Enter")
@@ -100,8 +86,8 @@ class SilentPrinterTest(unittest.TestCase):
         s.press("p")
         s.wait_for("PRINT-OUTS AVAILABLE")
         s.type("s")
-        wait_until(lambda: b"POST /" in self.server.received,
-                   "the request at the server")
+        harness.wait_until(lambda: b"POST /" in self.server.received,
+                           "the request at the server")
 
     def test_f9_and_hangup_end_the_program_while_the_report_waits(self):
         for how in ("F9", "SIGHUP"):

@@ -3,22 +3,13 @@ guideline, run as a user in a shell would run it."""
 
 import json
 import os
-import shutil
 import stat
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 BINARY = None
-SOURCE_DIR = os.environ.get(
-    "HALVERO_SOURCE_DIR",
-    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-SAMPLE = os.path.join(SOURCE_DIR, "data", "SAMPLE.ATT")
-CODEWORD = "TuLiP"
 KEYS = ["state", "as_of", "pack", "source", "income", "maintenance",
         "child_support", "worksheet"]
 AWARD = ["guideline", "payer", "annual", "monthly", "notes"]
@@ -30,21 +21,7 @@ def half_up(x):
     return float(Decimal(str(x)).quantize(Decimal("0.01"), ROUND_HALF_UP))
 
 
-class SupportCommandTest(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="halvero-support-")
-        shutil.copy(SAMPLE, os.path.join(self.dir, "CASE.ATT"))
-
-    def tearDown(self):
-        shutil.rmtree(self.dir)
-
-    def run_cli(self, *args):
-        env = dict(os.environ, HALVERO_CODEWORD=CODEWORD)
-        env.pop("HALVERO_SUPPORT_DIR", None)
-        return subprocess.run([BINARY, *args], cwd=self.dir, env=env,
-                              stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=60)
-
+class SupportCommandTest(harness.CommandTest):
     def support_json(self, state, as_of="2026-06-01"):
         r = self.run_cli("support", "CASE.ATT", "--state", state, "--as-of",
                          as_of, "--format", "json")

@@ -12,20 +12,9 @@ import harness  # noqa: E402
 BINARY = None
 
 
-def row_with(rows, text):
-    for row in rows:
-        if text in row:
-            return row
-    raise AssertionError("%r not on the screen:\n%s" % (text, "\n".join(rows)))
-
-
 class TaxEstimateTest(unittest.TestCase):
     def open_tax_tables(self, s):
-        s.wait_for("HALVERO.EXE")
-        s.press("Enter")
-        s.wait_for("This program may help sort out")
-        s.press("Enter")
-        s.wait_for("COUPLECASHPLAN - MAIN MENU")
+        s.to_main_menu()
         s.press("f")
         s.wait_for("Salary & Other Income")
         s.type("50000")
@@ -47,23 +36,17 @@ class TaxEstimateTest(unittest.TestCase):
             self.open_tax_tables(s)
             s.press("F7")
             rows = s.wait_for("ESTIMATED TAXES")
-            federal = row_with(rows, "Federal Income Taxes")
-            self.assertIn("9,800.40", federal)
-            self.assertIn("816.70", federal)
-            state = row_with(rows, "State/Loc Income Taxes")
-            self.assertIn("1,519.68", state)
-            self.assertIn("126.64", state)
+            harness.check_rows(self, rows, {
+                "Federal Income Taxes": ("9,800.40", "816.70"),
+                "State/Loc Income Taxes": ("1,519.68", "126.64")})
 
             s.press("Enter")  # not an answer: the question stays
             s.wait_for("back to DATA screen? (Yes/No)")
             s.type("Y")
             rows = s.wait_for("-9,800.40")
-            federal = row_with(rows, "Federal Income Tax ")
-            self.assertIn("-9,800.40", federal)
-            self.assertIn("-816.70", federal)
-            state = row_with(rows, "State/Local Income Tax")
-            self.assertIn("-1,519.68", state)
-            self.assertIn("-126.64", state)
+            harness.check_rows(self, rows, {
+                "Federal Income Tax ": ("-9,800.40", "-816.70"),
+                "State/Local Income Tax": ("-1,519.68", "-126.64")})
 
             self.end_with_f9(s)
 
@@ -74,7 +57,7 @@ class TaxEstimateTest(unittest.TestCase):
             s.wait_for("ESTIMATED TAXES")
             s.type("n")
             rows = s.wait_for("Balance Remaining")
-            federal = row_with(rows, "Federal Income Tax ")
+            federal = harness.row_with(rows, "Federal Income Tax ")
             self.assertNotIn("9,800.40", federal)
             self.assertEqual(federal.count("0.00"), 4)
             self.end_with_f9(s)

@@ -7,7 +7,6 @@ estimate takes the child tax credit off and adds Social Security-FICA, and
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -16,28 +15,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 BINARY = None
-SOURCE_DIR = os.environ.get(
-    "HALVERO_SOURCE_DIR",
-    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-SAMPLE = os.path.join(SOURCE_DIR, "data", "SAMPLE.ATT")
-PACKS = os.path.join(SOURCE_DIR, "data", "tax")
-
-
-def row_with(rows, text):
-    for row in rows:
-        if text in row:
-            return row
-    raise AssertionError("%r not on the screen:\n%s" % (text, "\n".join(rows)))
+PACKS = harness.data("tax")
 
 
 class TaxLawScreenTest(unittest.TestCase):
     def test_pack_year_from_deductions_to_financials(self):
         with harness.TmuxSession(BINARY) as s:
-            s.wait_for("HALVERO.EXE")
-            s.press("Enter")
-            s.wait_for("This program may help sort out")
-            s.press("Enter")
-            s.wait_for("COUPLECASHPLAN - MAIN MENU")
+            s.to_main_menu()
             s.press("f")
             s.wait_for("Salary & Other Income")
             s.press("Right", "Right")  # HERS Annual
@@ -54,37 +38,32 @@ class TaxLawScreenTest(unittest.TestCase):
             s.press("F5")
 
             rows = s.wait_for("FEDERAL 2025 law")
-            self.assertIn("Tier 1  Tier 2  Tier 3  Tier 4  Tier 5  Tier 6",
-                          row_with(rows, "FEDERAL 2025 law"))
-            self.assertIn(" 17,000  64,850 103,350 197,300 250,500 626,350 "
-                          "23,625.00", row_with(rows, " 4 Head Household"))
-            self.assertIn("10.00   12.00   22.00   24.00   32.00   35.00"
-                          "     37.00", row_with(rows, "Rate(%) per tier"))
+            harness.check_rows(self, rows, {
+                "FEDERAL 2025 law": (
+                    "Tier 1  Tier 2  Tier 3  Tier 4  Tier 5  Tier 6",),
+                " 4 Head Household": (
+                    " 17,000  64,850 103,350 197,300 250,500 626,350 "
+                    "23,625.00",),
+                "Rate(%) per tier": (
+                    "10.00   12.00   22.00   24.00   32.00   35.00"
+                    "     37.00",)})
             # STATE and LOCAL keep the case's tables.
             self.assertIn("'STATE'", s.text())
 
             s.press("F7")
             rows = s.wait_for("ESTIMATED TAXES")
             # 7,777.50 on the brackets less 4,400.00 for two children.
-            federal = row_with(rows, "Federal Income Taxes")
-            self.assertIn("3,377.40", federal)
-            self.assertIn("281.45", federal)
-            fica = row_with(rows, "Social Security-FICA")
-            self.assertIn("6,885.00", fica)
-            self.assertIn("573.75", fica)
+            harness.check_rows(self, rows, {
+                "Federal Income Taxes": ("3,377.40", "281.45"),
+                "Social Security-FICA": ("6,885.00", "573.75")})
             s.wait_for("back to DATA screen? (Yes/No)")
             s.type("y")
 
             rows = s.wait_for("-3,377.40")
-            federal = row_with(rows, "Federal Income Tax ")
-            self.assertIn("-3,377.40", federal)
-            self.assertIn("-281.45", federal)
-            state = row_with(rows, "State/Local Income Tax")
-            self.assertIn("-3,231.96", state)
-            self.assertIn("-269.33", state)
-            fica = row_with(rows, "Social Security-FICA")
-            self.assertIn("-6,885.00", fica)
-            self.assertIn("-573.75", fica)
+            harness.check_rows(self, rows, {
+                "Federal Income Tax ": ("-3,377.40", "-281.45"),
+                "State/Local Income Tax": ("-3,231.96", "-269.33"),
+                "Social Security-FICA": ("-6,885.00", "-573.75")})
             s.press("F9")
             self.assertEqual(s.wait_exit(), 0)
 
@@ -95,11 +74,7 @@ class TaxLawScreenTest(unittest.TestCase):
                 f.write('{"year": 2027}')
             with harness.TmuxSession(BINARY,
                                      env={"HALVERO_TAX_DIR": user}) as s:
-                s.wait_for("HALVERO.EXE")
-                s.press("Enter")
-                s.wait_for("This program may help sort out")
-                s.press("Enter")
-                rows = s.wait_for("COUPLECASHPLAN - MAIN MENU")
+                rows = s.to_main_menu()
                 self.assertIn("tax pack 2027.json skipped: status must be",
                               rows[23])
                 s.press("F9")
@@ -108,22 +83,7 @@ class TaxLawScreenTest(unittest.TestCase):
             shutil.rmtree(user)
 
 
-class TaxLawCommandTest(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="halvero-estimate-")
-        shutil.copy(SAMPLE, os.path.join(self.dir, "CASE.ATT"))
-
-    def tearDown(self):
-        shutil.rmtree(self.dir)
-
-    def run_cli(self, *args, env=None):
-        full = dict(os.environ)
-        full["HALVERO_CODEWORD"] = "TuLiP"
-        full.pop("HALVERO_TAX_DIR", None)
-        full.update(env or {})
-        return subprocess.run([BINARY, *args], cwd=self.dir, env=full,
-                              capture_output=True, timeout=60)
-
+class TaxLawCommandTest(harness.CommandTest):
     def test_estimate_as_json_under_a_pack_and_under_the_tables(self):
         r = self.run_cli("estimate", "CASE.ATT", "--format", "json")
         self.assertEqual(r.returncode, 0, r.stderr)
