@@ -1,7 +1,6 @@
 #include "cli/settle_command.h"
 
-#include <algorithm>
-#include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "cli/case_csv.h"
@@ -13,6 +12,7 @@
 #include "console/visible_text.h"
 #include "model/support_case.h"
 #include "reports/report_files.h"
+#include "reports/settlement_rows.h"
 
 namespace halvero {
 namespace {
@@ -58,69 +58,12 @@ std::optional<int> Codewords(const SettleOptions& options, CommandIo& io,
   return std::nullopt;
 }
 
-// Each figure of a proposal once, in the order JSON and CSV give them:
-// these, "payer", the next three, the monthly ones of each party, then the
-// last two.
-struct ProposalFigure {
-  const char* key;
-  double (*value)(const Settlement&);
-};
-constexpr ProposalFigure kBeforePayer[] = {
-    {"target", [](const Settlement& s) { return s.target; }},
-    {"common", [](const Settlement& s) { return s.common; }},
-    {"his", [](const Settlement& s) { return s.his; }},
-    {"hers", [](const Settlement& s) { return s.hers; }},
-    {"total", [](const Settlement& s) { return s.total; }},
-    {"his_gets", [](const Settlement& s) { return s.his_gets; }},
-    {"hers_gets", [](const Settlement& s) { return s.hers_gets; }},
-    // What the payer pays; the sign is the next figures' business.
-    {"payment", [](const Settlement& s) { return std::fabs(s.payment); }},
-};
-constexpr ProposalFigure kAfterPayer[] = {
-    {"payment_his_to_hers", [](const Settlement& s) { return s.payment; }},
-    {"his_after", [](const Settlement& s) { return s.his_after; }},
-    {"hers_after", [](const Settlement& s) { return s.hers_after; }},
-};
-struct ProposalMonthFigure {
-  const char* key;
-  double MonthlyFigures::*field;
-};
-constexpr ProposalMonthFigure kMonthFigures[] = {
-    {"income", &MonthlyFigures::income},
-    {"alimony", &MonthlyFigures::alimony},
-    {"child_support", &MonthlyFigures::child_support},
-    {"taxes", &MonthlyFigures::taxes},
-    {"fica", &MonthlyFigures::fica},
-    {"other_expenses", &MonthlyFigures::other_expenses},
-    {"balance", &MonthlyFigures::balance},
-};
-constexpr struct {
-  const char* key;
-  MonthlyFigures Settlement::*figures;
-} kMonthParties[] = {{"his", &Settlement::his_month},
-                     {"hers", &Settlement::hers_month}};
-constexpr ProposalFigure kClosingFigures[] = {
-    {"children", [](const Settlement& s) { return s.children; }},
-    {"balancing_alimony",
-     [](const Settlement& s) { return s.balancing_alimony; }},
-};
-
-nlohmann::ordered_json MonthJson(const MonthlyFigures& m) {
-  nlohmann::ordered_json j;
-  for (const ProposalMonthFigure& f : kMonthFigures) j[f.key] = m.*(f.field);
-  return j;
-}
-
-nlohmann::ordered_json PayerJson(const Settlement& s) {
-  switch (s.payer()) {
-    case Payer::kHis:
-      return "HIS";
-    case Payer::kHers:
-      return "HERS";
-    case Payer::kNobody:
-      break;
-  }
-  return nullptr;
+// The row's value for the machines: its figure, or who pays.
+nlohmann::ordered_json RowJson(const SettlementRow& row, const Settlement& s) {
+  if (row.amount) return row.amount(s);
+  const char* payer = PayerName(s);
+  return payer != nullptr ? nlohmann::ordered_json(payer)
+                          : nlohmann::ordered_json(nullptr);
 }
 
 // The guideline beside the alimony to balance, as `support` gives it.
@@ -140,18 +83,16 @@ nlohmann::ordered_json SettlementToJson(
     const Settlement& s = column.figures;
     nlohmann::ordered_json p;
     p["case"] = column.name;
-    for (const ProposalFigure& f : kBeforePayer) p[f.key] = f.value(s);
-    p["payer"] = PayerJson(s);
-    for (const ProposalFigure& f : kAfterPayer) p[f.key] = f.value(s);
-    nlohmann::ordered_json monthly;
-    for (const auto& party : kMonthParties) {
-      monthly[party.key] = MonthJson(s.*(party.figures));
-    }
-    // Children's expenses are the household's, beside both parties.
-    monthly[kClosingFigures[0].key] = kClosingFigures[0].value(s);
-    p["monthly"] = std::move(monthly);
-    for (const ProposalFigure& f : std::span(kClosingFigures).subspan(1)) {
-      p[f.key] = f.value(s);
+    for (const SettlementRow& row : SettlementRows()) {
+      if (row.name.empty()) continue;
+      // "monthly.his.income" nests: p["monthly"]["his"]["income"].
+      nlohmann::ordered_json* at = &p;
+      std::string_view name = row.name;
+      for (std::size_t dot; (dot = name.find('.')) != name.npos;) {
+        at = &(*at)[std::string(name.substr(0, dot))];
+        name.remove_prefix(dot + 1);
+      }
+      (*at)[std::string(name)] = RowJson(row, s);
     }
     p["guideline"] = GuidelineJson(column.guideline);
     proposals.push_back(std::move(p));
@@ -176,26 +117,14 @@ std::string SettlementToCsv(std::span<const SettlementColumn> columns) {
     }
     csv += kLineEnd;
   };
-  const auto figures = [&](std::span<const ProposalFigure> list) {
-    for (const ProposalFigure& f : list) {
-      row(f.key, [&f](const Settlement& s) { return CsvAmount(f.value(s)); });
-    }
-  };
-  figures(kBeforePayer);
-  row("payer", [](const Settlement& s) {
-    const nlohmann::ordered_json payer = PayerJson(s);
-    return payer.is_null() ? std::string() : payer.get<std::string>();
-  });
-  figures(kAfterPayer);
-  for (const auto& party : kMonthParties) {
-    for (const ProposalMonthFigure& f : kMonthFigures) {
-      const std::string name = std::string(party.key) + "_" + f.key;
-      row(name.c_str(), [&](const Settlement& s) {
-        return CsvAmount((s.*(party.figures)).*(f.field));
-      });
-    }
+  for (const SettlementRow& r : SettlementRows()) {
+    if (r.name.empty()) continue;
+    row(SettlementCsvLabel(r).c_str(), [&r](const Settlement& s) {
+      if (r.amount) return CsvAmount(r.amount(s));
+      const char* payer = PayerName(s);
+      return std::string(payer != nullptr ? payer : "");
+    });
   }
-  figures(kClosingFigures);
   // The guideline beside it, empty cells for a case without one.
   auto guideline_row = [&](const char* name, auto cell) {
     csv += name;

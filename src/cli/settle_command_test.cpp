@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/commands.h"
 #include "console/files_test_support.h"
 #include "files/additions_file.h"
 #include "model/support_pack.h"
+#include "reports/settlement_rows.h"
 
 namespace halvero {
 namespace {
@@ -91,6 +94,42 @@ TEST_F(SettleCommandTest, SampleFiguresAsJson) {
   EXPECT_DOUBLE_EQ(p["monthly"]["children"], 1489.00);
   // 500 + (1,055.26 - 944.22) / 2
   EXPECT_DOUBLE_EQ(p["balancing_alimony"], 555.52);
+}
+
+// JSON and CSV walk the one list of figures: each named figure is in both,
+// JSON under its dotted path, CSV on its row, with the proposal's value.
+TEST_F(SettleCommandTest, EveryFigureOfTheListReachesJsonAndCsv) {
+  ASSERT_EQ(Settle({"SAMPLE.ATT", "--format", "json"}, "TuLiP"), kExitOk);
+  const nlohmann::json p = nlohmann::json::parse(out_.str())["proposals"][0];
+  ASSERT_EQ(Settle({"SAMPLE.ATT", "--format", "csv"}, "TuLiP"), kExitOk);
+  const std::string csv = out_.str();
+  CaseFile stored, recomputed;
+  std::string err;
+  ASSERT_TRUE(LoadCase((dir_ / "SAMPLE.ATT").string(), "TuLiP", &stored,
+                       &recomputed, &err))
+      << err;
+  const Settlement s = halvero::Settle(recomputed, 50);
+  int named = 0;
+  for (const SettlementRow& row : SettlementRows()) {
+    if (row.name.empty()) continue;
+    ++named;
+    std::string pointer = "/" + row.name;
+    std::replace(pointer.begin(), pointer.end(), '.', '/');
+    const nlohmann::json& value = p.at(nlohmann::json::json_pointer(pointer));
+    const std::string label = "\r\n" + SettlementCsvLabel(row) + ",";
+    const std::size_t at = csv.find(label);
+    ASSERT_NE(at, std::string::npos) << label;
+    const std::string cell = csv.substr(
+        at + label.size(), csv.find('\r', at + 2) - at - label.size());
+    if (row.amount) {
+      EXPECT_DOUBLE_EQ(value.get<double>(), row.amount(s)) << row.name;
+      EXPECT_DOUBLE_EQ(std::stod(cell), row.amount(s)) << row.name;
+    } else {
+      EXPECT_EQ(value, "HIS");
+      EXPECT_EQ(cell, "HIS");
+    }
+  }
+  EXPECT_GE(named, 25);
 }
 
 TEST_F(SettleCommandTest, OneColumnPerFileWithItsOwnCodeword) {

@@ -16,6 +16,7 @@
 #include "reports/print_reports.h"
 #include "reports/report_files.h"
 #include "reports/report_text.h"
+#include "reports/settlement_rows.h"
 #include "widgets/waits.h"
 
 namespace halvero {
@@ -38,72 +39,6 @@ constexpr std::string_view kScreenKeys = "[F5]+ [F6]- [F7]PRINT";
 constexpr std::string_view kInMemory = "IN MEMORY";
 // Over the column the next proposal will fill.
 constexpr std::string_view kAddOne = "[F5] add one";
-
-using CellText = std::string (*)(const Settlement&);
-
-struct Row {
-  const char* label;
-  CellText cell;
-  ColourPair colours;
-};
-
-template <MonthlyFigures Settlement::*Party>
-std::string TaxesAndFica(const Settlement& s) {
-  return AmountField((s.*Party).taxes + (s.*Party).fica);
-}
-
-// Rows 2 to 24, top to bottom: the printed page's figures, the monthly ones
-// two to a party where the page has them one by one, so that all fit.
-const Row kRows[] = {
-    {"Target share for HIS (%)", SettlementAmount<&Settlement::target>,
-     kNormalColours},
-    {"Net Worth: Common", SettlementAmount<&Settlement::common>,
-     kNormalColours},
-    {"Net Worth: His", SettlementAmount<&Settlement::his>, kNormalColours},
-    {"Net Worth: Hers", SettlementAmount<&Settlement::hers>, kNormalColours},
-    {"Net Worth: Total", SettlementAmount<&Settlement::total>, kNormalColours},
-    {"Common to HIS", SettlementAmount<&Settlement::his_gets>, kNormalColours},
-    {"Common to HERS", SettlementAmount<&Settlement::hers_gets>,
-     kNormalColours},
-    {"Who pays whom", SettlementDirection, kPaymentColours},
-    {"Payment", SettlementPayment, kPaymentColours},
-    {"HIS holds after payment", SettlementAmount<&Settlement::his_after>,
-     kNormalColours},
-    {"HERS holds after payment", SettlementAmount<&Settlement::hers_after>,
-     kNormalColours},
-    {"HIS monthly income",
-     SettlementMonthly<&Settlement::his_month, &MonthlyFigures::income>,
-     kNormalColours},
-    {"HERS monthly income",
-     SettlementMonthly<&Settlement::hers_month, &MonthlyFigures::income>,
-     kNormalColours},
-    {"HIS alimony",
-     SettlementMonthly<&Settlement::his_month, &MonthlyFigures::alimony>,
-     kNormalColours},
-    {"HIS child support",
-     SettlementMonthly<&Settlement::his_month, &MonthlyFigures::child_support>,
-     kNormalColours},
-    {"HIS taxes & FICA", TaxesAndFica<&Settlement::his_month>, kNormalColours},
-    {"HERS taxes & FICA", TaxesAndFica<&Settlement::hers_month>,
-     kNormalColours},
-    {"HIS other expenses",
-     SettlementMonthly<&Settlement::his_month, &MonthlyFigures::other_expenses>,
-     kNormalColours},
-    {"HERS other expenses",
-     SettlementMonthly<&Settlement::hers_month,
-                       &MonthlyFigures::other_expenses>,
-     kNormalColours},
-    {"HIS Balance Remaining",
-     SettlementMonthly<&Settlement::his_month, &MonthlyFigures::balance>,
-     kNormalColours},
-    {"HERS Balance Remaining",
-     SettlementMonthly<&Settlement::hers_month, &MonthlyFigures::balance>,
-     kNormalColours},
-    {"Children's expenses", SettlementAmount<&Settlement::children>,
-     kNormalColours},
-    {"Alimony to even, tax as is",
-     SettlementAmount<&Settlement::balancing_alimony>, kNormalColours},
-};
 
 struct Proposal {
   std::string name;
@@ -344,17 +279,19 @@ class SettlementRun {
     DrawKeyBar(con_, kScreenKeys, kKeyColours);
     DrawHeading();
     const std::vector<SettlementColumn> columns = Columns();
-    int row = kTargetRow;
-    for (const Row& r : kRows) {
-      BlankRow(con_, row, r.colours.fg, r.colours.bg);
-      con_.WriteAt(row, kLabelColumn, r.colours.fg, r.colours.bg, r.label);
+    for (const SettlementRow& r : SettlementRows()) {
+      if (r.screen_row == 0) continue;
+      const int row = r.screen_row;
+      const ColourPair colours = r.payment ? kPaymentColours : kNormalColours;
+      BlankRow(con_, row, colours.fg, colours.bg);
+      con_.WriteAt(row, kLabelColumn, colours.fg, colours.bg, r.screen_label);
       for (std::size_t k = 0; k < columns.size(); ++k) {
         const ColourPair c = row == kTargetRow && static_cast<int>(k) == chosen_
                                  ? kCursorColours
-                                 : r.colours;
-        con_.WriteAt(row, kColumnAt[k], c.fg, c.bg, r.cell(columns[k].figures));
+                                 : colours;
+        con_.WriteAt(row, kColumnAt[k], c.fg, c.bg,
+                     SettlementCell(r, columns[k].figures));
       }
-      ++row;
     }
     con_.SetColours(kNormalColours);
   }

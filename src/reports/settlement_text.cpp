@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/printer_text.h"
 #include "reports/report_text.h"
+#include "reports/settlement_rows.h"
 #include "reports/support_text.h"
 
 namespace halvero {
@@ -17,74 +19,9 @@ std::string SettlementNameField(std::string_view text) {
   return field;
 }
 
-std::string SettlementDirection(const Settlement& s) {
-  return SettlementNameField(PaymentDirection(s));
-}
-
-std::string SettlementPayment(const Settlement& s) {
-  return AmountField(s.payment < 0 ? -s.payment : s.payment);
-}
-
 namespace {
 
-constexpr int kLabelWidth = 26;
 constexpr int kColumnAt[kSettlementColumns] = {28, 43, 58};
-
-using Cell = std::string (*)(const Settlement&);
-
-// A line of the page: a heading (no cell), a row of one cell per proposal,
-// or an empty line (no label).
-struct Line {
-  const char* label;
-  Cell cell;
-};
-
-constexpr Line kEmpty{nullptr, nullptr};
-
-template <MonthlyFigures Settlement::*Party>
-constexpr Line kMonth[] = {
-    {"  Salary & Other Income",
-     SettlementMonthly<Party, &MonthlyFigures::income>},
-    {"  Alimony", SettlementMonthly<Party, &MonthlyFigures::alimony>},
-    {"  Child Support",
-     SettlementMonthly<Party, &MonthlyFigures::child_support>},
-    {"  Income taxes", SettlementMonthly<Party, &MonthlyFigures::taxes>},
-    {"  Social Security-FICA", SettlementMonthly<Party, &MonthlyFigures::fica>},
-    {"  Other expenses",
-     SettlementMonthly<Party, &MonthlyFigures::other_expenses>},
-    {"  Balance Remaining", SettlementMonthly<Party, &MonthlyFigures::balance>},
-};
-
-constexpr Line kFigures[] = {
-    {"Target share for HIS (%)", SettlementAmount<&Settlement::target>},
-    kEmpty,
-    {"NET WORTH", nullptr},
-    {"  Common", SettlementAmount<&Settlement::common>},
-    {"  His", SettlementAmount<&Settlement::his>},
-    {"  Hers", SettlementAmount<&Settlement::hers>},
-    {"  Total", SettlementAmount<&Settlement::total>},
-    kEmpty,
-    {"COMMON AT THE TARGET SHARE", nullptr},
-    {"  To HIS", SettlementAmount<&Settlement::his_gets>},
-    {"  To HERS", SettlementAmount<&Settlement::hers_gets>},
-    kEmpty,
-    {"EQUALIZATION PAYMENT", nullptr},
-    {"  Who pays whom", SettlementDirection},
-    {"  Payment", SettlementPayment},
-    {"  HIS holds after payment", SettlementAmount<&Settlement::his_after>},
-    {"  HERS holds after payment", SettlementAmount<&Settlement::hers_after>},
-    kEmpty,
-    {"MONTHLY", nullptr},
-    {"HIS", nullptr},
-};
-
-constexpr Line kAfterHis[] = {{"HERS", nullptr}};
-
-constexpr Line kClosing[] = {
-    kEmpty,
-    {"Children's expenses", SettlementAmount<&Settlement::children>},
-    {"Alimony to balance", SettlementAmount<&Settlement::balancing_alimony>},
-};
 
 constexpr const char* kNotes[] = {
     "Alimony to balance: the monthly alimony HIS pays (negative: HERS pays)",
@@ -94,14 +31,24 @@ constexpr const char* kNotes[] = {
     "a pension or a house is not worth its face value in cash.",
 };
 
-void WriteLines(std::span<const Line> lines,
-                std::span<const SettlementColumn> page, PrinterText& p) {
-  for (const Line& line : lines) {
-    if (line.label != nullptr) p.Write(line.label);
-    if (line.cell != nullptr) {
+// The figures, line by line: a heading, a figure with one cell for each
+// proposal, or an empty line.
+void WriteFigures(std::span<const SettlementColumn> page, PrinterText& p) {
+  std::vector<const char*> headings(SettlementPageLines() + 1, nullptr);
+  for (const SettlementHeading& h : SettlementHeadings()) {
+    headings[h.page_line] = h.text;
+  }
+  std::vector<const SettlementRow*> rows(headings.size(), nullptr);
+  for (const SettlementRow& row : SettlementRows()) {
+    if (row.page_line > 0) rows[row.page_line] = &row;
+  }
+  for (std::size_t line = 1; line < rows.size(); ++line) {
+    if (headings[line] != nullptr) p.Write(headings[line]);
+    if (const SettlementRow* row = rows[line]) {
+      p.Write(row->page_label);
       for (std::size_t k = 0; k < page.size(); ++k) {
         p.Tab(kColumnAt[k]);
-        p.Write(line.cell(page[k].figures));
+        p.Write(SettlementCell(*row, page[k].figures));
       }
     }
     p.WriteLine();
@@ -119,11 +66,7 @@ void WritePage(std::span<const SettlementColumn> page, PrinterText& p) {
     p.Write(SettlementNameField(page[k].name));
   }
   p.WriteLine();
-  WriteLines(kFigures, page, p);
-  WriteLines(kMonth<&Settlement::his_month>, page, p);
-  WriteLines(kAfterHis, page, p);
-  WriteLines(kMonth<&Settlement::hers_month>, page, p);
-  WriteLines(kClosing, page, p);
+  WriteFigures(page, p);
   p.WriteLine();
   for (const SettlementColumn& column : page) {
     p.WriteLine("  " + column.name.substr(0, kSettlementNameWidth) + ": " +

@@ -35,22 +35,9 @@ struct SettlementColumn {
   std::optional<SupportResult> guideline = std::nullopt;
 };
 
-// The cells of a proposal's column, shared by the printed page and the
-// SETTLEMENT screen: a figure in the program's 13-character money field, a
-// name or the payment's direction right-aligned in the same width.
-template <double Settlement::*Field>
-std::string SettlementAmount(const Settlement& s) {
-  return AmountField(s.*Field);
-}
-
-template <MonthlyFigures Settlement::*Party, double MonthlyFigures::*Field>
-std::string SettlementMonthly(const Settlement& s) {
-  return AmountField((s.*Party).*Field);
-}
-
+// A name over a proposal's column, right-aligned in the money field's
+// width and cut to it.
 std::string SettlementNameField(std::string_view text);
-std::string SettlementDirection(const Settlement& s);
-std::string SettlementPayment(const Settlement& s);  // without its sign
 
 // The printer bytes (CR LF line ends); nothing for no columns.
 std::string SettlementReport(std::span<const SettlementColumn> columns);
