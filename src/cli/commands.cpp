@@ -32,16 +32,6 @@ namespace {
 // of `import` states the limit.
 constexpr std::size_t kMaxJsonBytes = 1 << 20;
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char ch) { return std::tolower(ch); });
-  return s;
-}
-
-std::string Extension(const std::string& path) {
-  return Lower(PathExtension(path));
-}
-
 // The one failure line: what it echoes from outside (names, keys, a
 // library's words) reaches the terminal as visible escapes.
 int Fail(CommandIo& io, const std::string& what, int status = kExitFailed) {
@@ -69,7 +59,7 @@ constexpr OutputFormats kReportFormats{.command = "report",
 // other output goes through a new file renamed over it, without a backup:
 // SMITH.json replaced must never take the place of SMITH.ATT's backup.
 FileStatus WriteOutput(const std::string& output, const std::string& bytes) {
-  return WriteOutputFile(output, bytes, Extension(output) == ".att");
+  return WriteOutputFile(output, bytes, LowerExtension(output) == ".att");
 }
 
 // Output to a file (whole or not at all) or to standard output.
@@ -377,7 +367,7 @@ std::optional<int> CommandCodeword(CommandIo& io,
 }
 
 int RunImport(const ImportOptions& options, CommandIo& io) {
-  if (Extension(options.output) != ".att") {
+  if (LowerExtension(options.output) != ".att") {
     return Fail(
         io, options.output + ": a case file's name ends in " + kCaseExtension,
         kExitUsage);
@@ -401,7 +391,7 @@ int RunImport(const ImportOptions& options, CommandIo& io) {
   PutRowLabels(c);
   std::string err;
   const CaseFormat format =
-      Extension(input) == ".csv" ? CaseFormat::kCsv : CaseFormat::kJson;
+      LowerExtension(input) == ".csv" ? CaseFormat::kCsv : CaseFormat::kJson;
   CaseAdditions additions;
   if (!CaseFromExportText(text, format, &c, &err, &additions)) {
     return Fail(io, input + ": " + err);

@@ -5,17 +5,12 @@
 #include <string>
 
 #include "model/default_tax_tables.h"
+#include "model/shipped_packs_test_support.h"
 
 namespace halvero {
 namespace {
 
 using nlohmann::ordered_json;
-
-const TaxPacks& ShippedPacks() {
-  static const TaxPacks packs =
-      LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
-  return packs;
-}
 
 // HIS Single with 50,000.00; HERS Head Household with two children and
 // 60,000.00; TAX YEAR 2025; the default tables for state and local.
@@ -33,8 +28,8 @@ CaseFile TwoParties() {
 }
 
 TEST(EstimateCommandTest, JsonUnderTheYearPack) {
-  const ordered_json j =
-      EstimateToJson(EstimateCase(TwoParties(), ShippedPacks(), std::nullopt));
+  const ordered_json j = EstimateToJson(
+      EstimateCase(TwoParties(), ShippedTaxPacks(), std::nullopt));
   EXPECT_EQ(j["tax_year"], 2025);
   EXPECT_EQ(j["federal_law"], "2025");
   EXPECT_EQ(j["pack"]["status"], "enacted");
@@ -94,7 +89,7 @@ TEST(EstimateCommandTest, CaseDetailsDecideWhoseChildrenTheyAre) {
     a.children = {{2016, nights_with_his, kHers},
                   {2018, nights_with_his, kHers}};
     const ordered_json j =
-        EstimateToJson(EstimateCase(c, ShippedPacks(), std::nullopt, {}, a));
+        EstimateToJson(EstimateCase(c, ShippedTaxPacks(), std::nullopt, {}, a));
     return std::pair{j["his"]["eitc"].get<double>(),
                      j["hers"]["eitc"].get<double>()};
   };
@@ -107,11 +102,10 @@ TEST(EstimateCommandTest, CaseDetailsDecideWhoseChildrenTheyAre) {
 }
 
 TEST(EstimateCommandTest, AStatePackTakesThePlaceOfTheStateTable) {
-  const StatePacks state_packs = LoadStatePacks(
-      {std::string(HALVERO_SOURCE_DATA_DIR) + "/tax/" + kStatePackDir});
+  const StatePacks& state_packs = ShippedStatePacks();
   CaseAdditions states;
   states.tax_state = {"NJ", "NY"};
-  const CaseEstimate e = EstimateCase(TwoParties(), ShippedPacks(),
+  const CaseEstimate e = EstimateCase(TwoParties(), ShippedTaxPacks(),
                                       std::nullopt, state_packs, states);
   const ordered_json j = EstimateToJson(e);
   // HERS files in New York, head of household, AGI 60,000, 2 children
@@ -146,7 +140,7 @@ TEST(EstimateCommandTest, AStatePackTakesThePlaceOfTheStateTable) {
 
   // Without a year pack the state pack is not used: the case's tables.
   const CaseEstimate tables =
-      EstimateCase(TwoParties(), ShippedPacks(), 1991, state_packs, states);
+      EstimateCase(TwoParties(), ShippedTaxPacks(), 1991, state_packs, states);
   EXPECT_FALSE(tables.hers.state.has_value());
   EXPECT_EQ(EstimateToJson(tables)["hers"]["state_tax"], nullptr);
 }
@@ -156,7 +150,7 @@ TEST(EstimateCommandTest, YearZeroOrAYearWithoutPackUsesTheCaseTables) {
        {std::optional<double>(0), std::optional<double>(1991),
         std::optional<double>(2031)}) {
     const ordered_json j =
-        EstimateToJson(EstimateCase(TwoParties(), ShippedPacks(), year));
+        EstimateToJson(EstimateCase(TwoParties(), ShippedTaxPacks(), year));
     EXPECT_EQ(j["tax_year"], static_cast<int>(*year));
     EXPECT_EQ(j["federal_law"], "tables");
     EXPECT_TRUE(j["pack"].is_null());
@@ -178,8 +172,8 @@ TEST(EstimateCommandTest, YearZeroOrAYearWithoutPackUsesTheCaseTables) {
     EXPECT_EQ(his["filing_status_used"], 1);
   }
   // --year picks another pack than the case's TAX YEAR.
-  const ordered_json j = EstimateToJson(
-      EstimateCase(TwoParties(), ShippedPacks(), std::optional<double>(2024)));
+  const ordered_json j = EstimateToJson(EstimateCase(
+      TwoParties(), ShippedTaxPacks(), std::optional<double>(2024)));
   EXPECT_EQ(j["federal_law"], "2024");
   EXPECT_EQ(j["his"]["deduction"], 14600.0);
 }
@@ -189,7 +183,7 @@ TEST(EstimateCommandTest, YearZeroOrAYearWithoutPackUsesTheCaseTables) {
 TEST(EstimateCommandTest, FiguresOnlySomeCasesHaveGetRowsOfTheirOwn) {
   CaseFile c = TwoParties();
   c.financials_table(1, kHers, kAnnual, kDataLine) = 18000;
-  const CaseEstimate e = EstimateCase(c, ShippedPacks(), std::nullopt);
+  const CaseEstimate e = EstimateCase(c, ShippedTaxPacks(), std::nullopt);
   const std::string text = EstimateToText(e, "TWO.ATT");
   EXPECT_NE(
       text.find("Earned income credit                                      "
@@ -202,8 +196,8 @@ TEST(EstimateCommandTest, FiguresOnlySomeCasesHaveGetRowsOfTheirOwn) {
 
 TEST(EstimateCommandTest, TextShowsEveryStep) {
   const std::string text = EstimateToText(
-      EstimateCase(TwoParties(), ShippedPacks(), std::nullopt), "TWO.ATT");
-  const std::string pack_path = ShippedPacks().ForYear(2025)->path;
+      EstimateCase(TwoParties(), ShippedTaxPacks(), std::nullopt), "TWO.ATT");
+  const std::string pack_path = ShippedTaxPacks().ForYear(2025)->path;
   EXPECT_EQ(text,
             "Tax estimate of TWO.ATT, TAX YEAR 2025\n"
             "Federal: 2025 law (enacted), " +
@@ -262,8 +256,8 @@ TEST(EstimateCommandTest, TextShowsEveryStep) {
 TEST(EstimateCommandTest, TextUnderTheTablesSaysSo) {
   CaseFile c = TwoParties();
   c.deductions_table(kTaxYearLine, kHis) = 1991;
-  const std::string text =
-      EstimateToText(EstimateCase(c, ShippedPacks(), std::nullopt), "TWO.ATT");
+  const std::string text = EstimateToText(
+      EstimateCase(c, ShippedTaxPacks(), std::nullopt), "TWO.ATT");
   EXPECT_NE(text.find("Tax estimate of TWO.ATT, TAX YEAR 1991\n"
                       "Federal: the case's own tax tables (no year pack for "
                       "this year)\n"
@@ -283,8 +277,8 @@ TEST(EstimateCommandTest, TextUnderTheTablesSaysSo) {
 }
 
 TEST(EstimateCommandTest, PacksAreListedWithTheirSource) {
-  const std::string text = PacksToText(ShippedPacks(), {});
-  const TaxPack& p2024 = *ShippedPacks().ForYear(2024);
+  const std::string text = PacksToText(ShippedTaxPacks(), {});
+  const TaxPack& p2024 = *ShippedTaxPacks().ForYear(2024);
   EXPECT_EQ(text.rfind("2024  enacted  " + p2024.path + "\n      " +
                            p2024.source + "\n2025  enacted  ",
                        0),
@@ -295,8 +289,7 @@ TEST(EstimateCommandTest, PacksAreListedWithTheirSource) {
 }
 
 TEST(EstimateCommandTest, StatePacksAreListedWithTheirSourceAndStatus) {
-  const StatePacks packs = LoadStatePacks(
-      {std::string(HALVERO_SOURCE_DATA_DIR) + "/tax/" + kStatePackDir});
+  const StatePacks& packs = ShippedStatePacks();
   const std::string text = StatePacksToText(packs, {});
   const StatePack& ca = *packs.Find("CA", 2024);
   EXPECT_EQ(text.rfind("CA 2024  enacted  " + ca.path + "\n      " + ca.source +
@@ -318,7 +311,7 @@ TEST(EstimateCommandTest, StatePacksAreListedWithTheirSourceAndStatus) {
 // `estimate` and `packs` an escape sequence, a C1 control, DEL or a byte
 // that is not UTF-8 is shown, never sent, and the JSON stays writable.
 TEST(EstimateCommandTest, OutsideTextIsShownNeverSent) {
-  TaxPacks packs = ShippedPacks();
+  TaxPacks packs = ShippedTaxPacks();
   for (TaxPack& p : packs.packs) {
     p.path = "/tax/\x1b]0;PWN\x07\xe9.json";
     p.source =

@@ -6,7 +6,6 @@
 #include "console/file_service.h"
 
 namespace halvero {
-namespace {
 
 std::string LowerExtension(const std::string& path) {
   std::string ext = PathExtension(path);
@@ -15,6 +14,8 @@ std::string LowerExtension(const std::string& path) {
   }
   return ext;
 }
+
+namespace {
 
 // "FILE.txt, FILE.pdf or FILE.json".
 std::string FileNames(std::span<const NamedFormat> names) {

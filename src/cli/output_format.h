@@ -26,6 +26,10 @@ struct OutputFormats {
   bool any_name_with_format = false;
 };
 
+// A file name's extension in lower case, with its dot: ".csv" for
+// "A.CSV", "" for none.
+std::string LowerExtension(const std::string& path);
+
 // The format for --format `asked` ("" none) and `output` ("" standard
 // output), or "" with `why` saying what is wrong.
 std::string ChooseOutputFormat(const OutputFormats& formats,

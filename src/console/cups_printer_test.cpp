@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -352,6 +353,14 @@ class SilentServer {
 
 class CupsSilentServerTest : public ::testing::Test {
  protected:
+  // The sink's waits measured by a clock that runs a second at every look,
+  // so that the five seconds a silent server is given pass in a few of
+  // libcups's tenth-of-a-second slices.
+  static void RunFast(PrinterSink& sink) {
+    auto now = std::make_shared<PrinterSink::Clock::time_point>();
+    sink.SetClock([now] { return *now += std::chrono::seconds(1); });
+  }
+
   void SetUp() override {
     // The default queue must be asked of the server, not found in the
     // environment.
@@ -373,6 +382,7 @@ TEST_F(CupsSilentServerTest, ServerThatNeverAnswersIsAPrinterOffLine) {
     SCOPED_TRACE(destination);
     std::unique_ptr<PrinterSink> sink =
         MakePrinterSink(destination, {"HALVERO test", "x\r\n", ""});
+    RunFast(*sink);
     const PrinterStatus s = PrintWithoutRetry(*sink);
     EXPECT_EQ(s.code, kPrinterTimeout) << s.message;
     EXPECT_TRUE(PrinterOffLine(s.code));
@@ -386,6 +396,7 @@ TEST_F(CupsSilentServerTest, ServerThatNeverAnswersIsAPrinterOffLine) {
 TEST_F(CupsSilentServerTest, InterruptEndsTheWaitWithoutFailure) {
   std::unique_ptr<PrinterSink> sink =
       MakePrinterSink("cups:HALVERO_TEST", {"HALVERO test", "x\r\n", ""});
+  RunFast(*sink);
   int asked = 0;
   sink->SetInterrupt([&asked] {
     ++asked;

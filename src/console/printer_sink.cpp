@@ -118,13 +118,13 @@ class DeviceSink : public PrinterSink {
       struct stat st {};
       fifo_ = ::fstat(fd_.get(), &st) == 0 && S_ISFIFO(st.st_mode);
       unread_ = 0;
-      last_progress_ = Clock::now();
+      last_progress_ = Now();
     }
     if (sent_ < bytes_.size()) return Write();
     if (fifo_) {
       const std::size_t unread = Unread();
       if (unread > 0) {
-        if (unread < unread_) last_progress_ = Clock::now();
+        if (unread < unread_) last_progress_ = Now();
         unread_ = unread;
         return Wait(0);
       }
@@ -141,7 +141,6 @@ class DeviceSink : public PrinterSink {
   std::string Where() const override { return path_; }
 
  private:
-  using Clock = std::chrono::steady_clock;
   static constexpr std::size_t kChunk = 4096;
   static constexpr int kWaitSliceMs = 100;
   static constexpr std::chrono::seconds kAnswerTime{15};
@@ -154,7 +153,7 @@ class DeviceSink : public PrinterSink {
         fd_.get(), std::string_view(bytes_).substr(sent_, chunk));
     if (n > 0) {
       sent_ += static_cast<std::size_t>(n);
-      last_progress_ = Clock::now();
+      last_progress_ = Now();
       return {};
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return Wait(POLLOUT);
@@ -169,8 +168,8 @@ class DeviceSink : public PrinterSink {
     pollfd p{fd_.get(), events, 0};
     ::poll(&p, 1, kWaitSliceMs);
     if (fifo_ && (p.revents & POLLERR) != 0) return Lost(EPIPE);
-    if (Clock::now() - last_progress_ > kAnswerTime) {
-      last_progress_ = Clock::now();
+    if (Now() - last_progress_ > kAnswerTime) {
+      last_progress_ = Now();
       return DeviceFailure(ETIMEDOUT, path_);
     }
     return {};
@@ -299,7 +298,6 @@ class CupsSink : public PrinterSink {
   }
 
  private:
-  using Clock = std::chrono::steady_clock;
   enum {
     kConnect,
     kFindQueue,
@@ -414,7 +412,7 @@ class CupsSink : public PrinterSink {
   }
 
   void BeginExchange(std::chrono::seconds answer_time) {
-    deadline_ = Clock::now() + answer_time;
+    deadline_ = Now() + answer_time;
     no_answer_ = false;
     interrupted_ = false;
   }
@@ -422,7 +420,7 @@ class CupsSink : public PrinterSink {
   // libcups asks after every slice of a wait: 1 goes on waiting.
   static int KeepWaiting(http_t*, void* data) {
     auto* sink = static_cast<CupsSink*>(data);
-    if (Clock::now() >= sink->deadline_) {
+    if (sink->Now() >= sink->deadline_) {
       sink->no_answer_ = true;
       return 0;
     }

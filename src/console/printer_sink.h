@@ -6,6 +6,7 @@
 #ifndef HALVERO_CONSOLE_PRINTER_SINK_H_
 #define HALVERO_CONSOLE_PRINTER_SINK_H_
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,11 +74,20 @@ class PrinterSink {
     interrupt_ = std::move(wanted);
   }
 
+  // What a wait for the printer measures its time by: the steady clock,
+  // unless a test gives one that runs faster.
+  using Clock = std::chrono::steady_clock;
+  void SetClock(std::function<Clock::time_point()> now) {
+    now_ = std::move(now);
+  }
+
  protected:
   bool InterruptWanted() const { return interrupt_ && interrupt_(); }
+  Clock::time_point Now() const { return now_ ? now_() : Clock::now(); }
 
  private:
   std::function<bool()> interrupt_;
+  std::function<Clock::time_point()> now_;
 };
 
 // "" (a text file and a PDF at job.file_base), "cups" (the default

@@ -13,6 +13,7 @@
 #include "console/script_terminal.h"
 #include "help/help_pages.h"
 #include "model/shared.h"
+#include "model/shipped_packs_test_support.h"
 
 namespace halvero {
 namespace {
@@ -187,7 +188,7 @@ TEST_F(HelpMenuTest, TaxLawPagesNameTheKnownYears) {
   EXPECT_EQ(Row(18).substr(2, 74),
             "  2018).  Year packs known: none.                                "
             "         ");
-  s.tax_packs = LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
+  s.tax_packs = ShippedTaxPacks();
   ShowWaiting('#');
   EXPECT_EQ(Row(16).substr(2, 74),
             "  Year packs known: 2024, 2025 and 2026.                         "

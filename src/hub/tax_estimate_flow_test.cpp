@@ -11,6 +11,7 @@
 #include "hub/hub.h"
 #include "model/deduction_lines.h"
 #include "model/shared.h"
+#include "model/shipped_packs_test_support.h"
 #include "model/tax_packs.h"
 
 namespace halvero {
@@ -76,8 +77,7 @@ class FollowingFlowTest : public TaxEstimateFlowTest {
  protected:
   // Carried at 50,000, then back on "Federal Income Tax".
   void Carry() {
-    s_.tax_packs =
-        LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
+    s_.tax_packs = ShippedTaxPacks();
     term_.Key(kKeyEnter).Key(kKeyEnter).Type("f");
     term_.Type("50000").Key(kKeyEnter);
     Down3();

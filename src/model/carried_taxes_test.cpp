@@ -3,16 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "model/deduction_lines.h"
+#include "model/shipped_packs_test_support.h"
 #include "model/tax_packs.h"
 
 namespace halvero {
 namespace {
-
-const TaxPacks& ShippedPacks() {
-  static const TaxPacks packs =
-      LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
-  return packs;
-}
 
 // Both parties Single; the case's own STATE and LOCAL tables empty, so the
 // state row carries 0 and the figures below are the federal pack's.
@@ -32,7 +27,7 @@ void SetSalary(CaseFile& c, double annual) {
 }
 
 void Carry(CaseFile& c, CaseAdditions& a) {
-  const TaxPack* pack = PackForCase(ShippedPacks(), c);
+  const TaxPack* pack = PackForCase(ShippedTaxPacks(), c);
   for (int party : {kHis, kHers}) {
     const PartyEstimate e = EstimateCaseParty(c, a, party, pack, {});
     ASSERT_TRUE(CarryFits(e));
@@ -46,7 +41,7 @@ double Cell(const CaseFile& c, int row, int period) {
 }
 
 bool Follow(CaseFile& c, const CaseAdditions& a) {
-  return FollowCarriedTaxes(c, a, ShippedPacks(), {});
+  return FollowCarriedTaxes(c, a, ShippedTaxPacks(), {});
 }
 
 // 2025, Single, wages only, standard deduction 15,750 (IRS, One Big
@@ -128,7 +123,7 @@ TEST(CarriedTaxesTest, HalfSelfEmploymentLineFollowsUntilTyped) {
   a.income_kinds.his.self_employment = 80000'00;
   EXPECT_TRUE(Follow(c, a));
   EXPECT_DOUBLE_EQ(d(kHalfSelfEmploymentLine, kHis), 5651.82);
-  const TaxPack* pack = PackForCase(ShippedPacks(), c);
+  const TaxPack* pack = PackForCase(ShippedTaxPacks(), c);
   EXPECT_EQ(EstimateCaseParty(c, a, kHis, pack, {}).pack->adjustments, 5651'82);
 
   // The party's own figure: kept, and it is what the estimate deducts.

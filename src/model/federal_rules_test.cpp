@@ -4,15 +4,14 @@
 
 #include <string>
 
+#include "model/shipped_packs_test_support.h"
 #include "model/tax_packs.h"
 
 namespace halvero {
 namespace {
 
 const TaxPack& Pack(int year) {
-  static const TaxPacks packs =
-      LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
-  const TaxPack* pack = packs.ForYear(year);
+  const TaxPack* pack = ShippedTaxPacks().ForYear(year);
   EXPECT_NE(pack, nullptr) << year;
   return *pack;
 }

@@ -8,16 +8,11 @@
 #include <vector>
 
 #include "model/default_tax_tables.h"
+#include "model/shipped_packs_test_support.h"
 #include "model/tax_packs.h"
 
 namespace halvero {
 namespace {
-
-const TaxPacks& ShippedPacks() {
-  static const TaxPacks packs =
-      LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
-  return packs;
-}
 
 struct Party {
   double status = 1, children = 0, others = 0, gross = 0;
@@ -320,7 +315,7 @@ const Worked kWorked[] = {
 TEST(PackEstimateTest, HandWorkedCases) {
   for (const Worked& w : kWorked) {
     for (int party : {kHis, kHers}) {
-      const TaxPack* pack = ShippedPacks().ForYear(w.year);
+      const TaxPack* pack = ShippedTaxPacks().ForYear(w.year);
       ASSERT_NE(pack, nullptr) << w.year;
       const PackEstimate e =
           EstimateUnderPack(CaseOf(party, w.party), party, *pack);
@@ -636,7 +631,7 @@ TEST(PackEstimateTest, RulesBeyondTheBracketsHandWorked) {
   };
   for (const WithFacts& w : kWithFacts) {
     for (int party : {kHis, kHers}) {
-      const TaxPack* pack = ShippedPacks().ForYear(w.year);
+      const TaxPack* pack = ShippedTaxPacks().ForYear(w.year);
       ASSERT_NE(pack, nullptr) << w.year;
       const PackEstimate e =
           EstimateUnderPack(CaseOf(party, w.party), party, *pack, w.facts);
@@ -662,7 +657,7 @@ TEST(PackEstimateTest, RulesBeyondTheBracketsHandWorked) {
 // A typed "One-half Self Employment Tax" line is the user's; empty, the
 // estimate fills it with half the self-employment tax.
 TEST(PackEstimateTest, HalfSelfEmploymentTaxLine) {
-  const TaxPack& pack = *ShippedPacks().ForYear(2025);
+  const TaxPack& pack = *ShippedTaxPacks().ForYear(2025);
   const PartyFacts facts = Kinds(10000000, 0, 0);
   EXPECT_EQ(
       EstimateUnderPack(CaseOf(kHers, {1, 0, 0, 100000}), kHers, pack, facts)
@@ -675,7 +670,7 @@ TEST(PackEstimateTest, HalfSelfEmploymentTaxLine) {
 }
 
 TEST(PackEstimateTest, AlimonyAndChildSupportAreNeitherIncomeNorDeduction) {
-  const TaxPack& pack = *ShippedPacks().ForYear(2025);
+  const TaxPack& pack = *ShippedTaxPacks().ForYear(2025);
   CaseFile plain = CaseOf(kHis, {1, 0, 0, 50000});
   CaseFile paying = plain;
   paying.financials_table(kAlimonyRow, kHis, kAnnual, kDataLine) = -12000;
@@ -738,7 +733,7 @@ TEST(PackEstimateTest, ShownFiguresFollowTheMonthlyRule) {
   for (const Case& k : cases) {
     const CaseFile c = CaseOf(kHers, k.party);
     const PartyEstimate e =
-        EstimateParty(c, kHers, ShippedPacks().ForYear(k.year));
+        EstimateParty(c, kHers, ShippedTaxPacks().ForYear(k.year));
     SCOPED_TRACE(k.what);
     EXPECT_DOUBLE_EQ(e.FederalMonthly(), k.federal_monthly);
     EXPECT_DOUBLE_EQ(e.FederalAnnual(), k.federal_annual);
@@ -767,7 +762,7 @@ TEST(PackEstimateTest, WithoutAPackTheCaseTablesAloneDecide) {
 // The largest a case holds and a pack at its bounds: exact to the cent, or
 // the one figure past every limit named instead of wrapped round.
 TEST(PackEstimateTest, ExtremeFiguresStayExactOrAreNamed) {
-  TaxPack generous = *ShippedPacks().ForYear(2025);
+  TaxPack generous = *ShippedTaxPacks().ForYear(2025);
   generous.child_credit = generous.other_dependant_credit =
       generous.refundable_child_credit =
           99999999999900;  // the most a pack gives
@@ -784,7 +779,7 @@ TEST(PackEstimateTest, ExtremeFiguresStayExactOrAreNamed) {
       // 12 x a monthly 999,999,999,999.99, once capped at 10^13 dollars.
       // Tax: 188,769.75 up to 626,350, then 37 % of the rest, rounded once.
       {"the largest salary",
-       ShippedPacks().ForYear(2025),
+       ShippedTaxPacks().ForYear(2025),
        {1, 0, 0, 11999999999999.88},
        1199999999999988,
        1199999998424988,
@@ -823,7 +818,7 @@ TEST(PackEstimateTest, ExtremeFiguresStayExactOrAreNamed) {
 }
 
 TEST(PackEstimateTest, BracketTaxAtEachLimit) {
-  const TaxPack& pack = *ShippedPacks().ForYear(2025);
+  const TaxPack& pack = *ShippedTaxPacks().ForYear(2025);
   // Head of household: the tax at each upper limit, by hand.
   const Cents at_limit[kPackLimits] = {170000,  744200,  1591200,
                                        3846000, 5548400, 18703150};

@@ -9,6 +9,7 @@
 
 #include "console/printer_text.h"
 #include "model/money.h"
+#include "model/shipped_packs_test_support.h"
 #include "model/tax_packs.h"
 #include "reports/report_test_support.h"
 
@@ -417,8 +418,7 @@ namespace {
 
 // Under a year pack only the FEDERAL block changes, line for line.
 TEST(DetailedReportTest, AYearPackPrintsItsFederalBlock) {
-  const TaxPacks packs =
-      LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
+  const TaxPacks& packs = ShippedTaxPacks();
   CaseFile c = SampleCase();
   c.deductions_table(1, kHis) = 2026;
   const std::vector<std::string> tables = PrinterLines(DetailedReport(c));
@@ -459,8 +459,7 @@ TEST(DetailedReportTest, AYearPackPrintsItsFederalBlock) {
 // With the parties' estimates, their taxes follow the tables, each part
 // that either party has on a line of its own; the tables stay as they were.
 TEST(DetailedReportTest, EstimatesUnderAYearPackFollowTheTables) {
-  const TaxPacks packs =
-      LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
+  const TaxPacks& packs = ShippedTaxPacks();
   CaseFile c = SampleCase();
   c.deductions_table(1, kHis) = 2025;
   const TaxPack* pack = PackForCase(packs, c);

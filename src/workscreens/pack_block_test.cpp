@@ -4,16 +4,13 @@
 
 #include <string>
 
+#include "model/shipped_packs_test_support.h"
 #include "model/tax_packs.h"
 
 namespace halvero {
 namespace {
 
-const TaxPack& Pack2025() {
-  static const TaxPacks packs =
-      LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
-  return *packs.ForYear(2025);
-}
+const TaxPack& Pack2025() { return *ShippedTaxPacks().ForYear(2025); }
 
 TEST(PackBlockTest, RowsOfThe2025Pack) {
   const TaxPack& p = Pack2025();

@@ -8,6 +8,7 @@
 
 #include "model/default_tax_tables.h"
 #include "model/income_tax_rows.h"
+#include "model/shipped_packs_test_support.h"
 #include "model/state_packs.h"
 #include "model/tax_estimate.h"
 #include "workscreens/work_screen_test_util.h"
@@ -296,7 +297,7 @@ namespace {
 class TaxTablesPackYearTest : public TaxTablesWorkScreenTest {
  protected:
   TaxTablesPackYearTest() {
-    s.tax_packs = LoadTaxPacks({std::string(HALVERO_SOURCE_DATA_DIR) + "/tax"});
+    s.tax_packs = ShippedTaxPacks();
     s.case_file.deductions_table(kTaxYearLine, kHis) = 2025;
   }
   void Store(int row, int column, const std::string& text) {
