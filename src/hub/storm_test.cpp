@@ -4,8 +4,10 @@
 // key is left unread. A wait that stopped reading keys would end its storm
 // by running out of script instead.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
@@ -167,12 +169,21 @@ class StormTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    state_.emplace("XDG_STATE_HOME", (dir_ / "state").c_str());
+    // Every run a storm ends writes its recovery file and the last-run
+    // marker, each synced to the disk: thousands of syncs that prove
+    // nothing here. On a RAM disk, where there is one, they cost nothing.
+    state_dir_ = dir_ / "state";
+    std::string shm = "/dev/shm/halvero-storm-XXXXXX";
+    if (::mkdtemp(shm.data()) != nullptr) state_dir_ = shm;
+    state_.emplace("XDG_STATE_HOME", state_dir_.c_str());
   }
   void TearDown() override {
     state_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(state_dir_, ec);
     TempDirTest::TearDown();
   }
+  std::filesystem::path state_dir_;
   std::optional<EnvVar> state_;
 };
 
