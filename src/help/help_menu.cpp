@@ -47,11 +47,18 @@ constexpr std::string_view kMenuLines[] = {
     " 3. Federal & State Tax Rates  ",
     " EXIT TO PROGRAM ",
 };
-constexpr int kMenuGeometry[4] = {8, 28, 23, 75};
-constexpr int kMenuLineCount = static_cast<int>(std::size(kMenuLines));
-constexpr int kMenuColours[8] = {kBlue,          kLightGrey,    kBlack,
-                                 kLightGrey,     kLightGrey,    kBlack,
-                                 kMenuLineCount, kFirstPageItem};
+constexpr MenuSpec kHelpMenu{
+    .lines = kMenuLines,
+    .top = 8,
+    .left = 28,
+    .right = 75,
+    .frame = {kBlue, kLightGrey},
+    .item = {kBlack, kLightGrey},
+    .highlight = {kLightGrey, kBlack},
+    .first_item = kFirstPageItem,
+    .letter = {kBlue, kLightGrey},
+    .highlighted_letter = {kBlinking + kLightGrey, kBlack},
+    .pointer_x = 380};
 
 // Every help page: yellow on magenta titles, light cyan on blue text.
 constexpr int kPageColours[4] = {kYellow, kMagenta, kLightCyan, kBlue};
@@ -69,14 +76,6 @@ void DrawPanel(Console& con) {
     con.WriteAt(r, 47, kShadow.fg, kShadow.bg, Glyphs(kDarkShade, 2));
   }
   con.WriteAt(9, 5, kShadow.fg, kShadow.bg, Glyphs(kDarkShade, 44));
-}
-
-void SetMenu(Shared& s) {
-  s.menu_text.Fill("");
-  int i = 1;
-  for (std::string_view line : kMenuLines) s.menu_text(i++) = line;
-  for (int k = 0; k < 4; ++k) s.menu_box_geometry(k + 1) = kMenuGeometry[k];
-  for (int k = 0; k < 8; ++k) s.menu_box_colours(k + 1) = kMenuColours[k];
 }
 
 // The years whose packs were found at start-up, for the pages on tax law.
@@ -187,11 +186,12 @@ void ShowPage(Shared& s, int item) {
 
 }  // namespace
 
+const MenuSpec& HelpMenuSpec() { return kHelpMenu; }
+
 void HelpMenu(Shared& s) {
   Console& con = s.console;
   DrawPanel(con);
-  SetMenu(s);
-  PopupMenu(s, kPopupHelpMenu);
+  PopupMenu(s, kPopupHelpMenu, kHelpMenu);
   const int item = static_cast<int>(s.menu_choice);
   if (item >= kFirstPageItem && item <= kLastPageItem) {
     con.MouseHide();

@@ -6,6 +6,7 @@
 
 #include "help/help_pages.h"
 #include "model/shared.h"
+#include "widgets/popup_menu.h"
 
 namespace halvero {
 
@@ -13,6 +14,9 @@ namespace halvero {
 // or the right button. Overwrites MenuText and the box settings; returns with
 // the pointer shown and colours 7 on 1. The caller redraws what was under it.
 void HelpMenu(Shared& s);
+
+// The help menu, its lines numbered as the pages HelpPageFor takes.
+const MenuSpec& HelpMenuSpec();
 
 // Draws one page from MenuText lines 1 to n: top row MenuBoxGeometry(1),
 // width MenuBoxGeometry(2) (centred), title colours MenuBoxColours(1, 2),

@@ -14,6 +14,7 @@
 #include "help/help_pages.h"
 #include "model/shared.h"
 #include "model/shipped_packs_test_support.h"
+#include "widgets/menu_test_support.h"
 
 namespace halvero {
 namespace {
@@ -61,6 +62,12 @@ class HelpMenuTest : public ::testing::Test {
   Console con{term};
   Shared s{con};
 };
+
+// The numbered pages answer to their digits (and the keys above them); no
+// two items share a letter.
+TEST(HelpMenuSpecTest, EveryItemItsOwnLetter) {
+  ExpectAUsableMenu(HelpMenuSpec(), 24);
+}
 
 TEST_F(HelpMenuTest, PanelBesideTheMenu) {
   term.Key(kKeyEsc);

@@ -42,7 +42,7 @@ constexpr char kPressAnyKey[] = " Press any key to continue... ";
 constexpr int kOpeningPauseMs = 300;
 
 // The opening message box.
-constexpr const char* kMessageLines[] = {
+constexpr std::string_view kMessageLines[] = {
     "",
     " This program may help sort out  the marital finances of divorce.  ",
     " It has been thoroughly tested, but, no claims are made regarding  ",
@@ -54,7 +54,7 @@ constexpr const char* kMessageLines[] = {
 };
 
 // The main menu; its lines are numbered as the choices below.
-constexpr const char* kMainMenuLines[] = {
+constexpr std::string_view kMainMenuLines[] = {
     " COUPLECASHPLAN - MAIN MENU ",
     " ========================== ",
     " DATA SCREENS ALL (enter, review, or modify any data) ",
@@ -85,14 +85,35 @@ constexpr int kChoiceSettlement = 13;
 constexpr int kChoiceCaseDetails = 14;
 constexpr int kChoiceSupport = 15;
 
-template <std::size_t N>
-void SetMenu(Shared& s, const char* const (&lines)[N], const int (&geometry)[4],
-             const int (&colours)[8]) {
-  s.menu_text.Fill("");
-  for (std::size_t i = 0; i < N; ++i) s.menu_text(i + 1) = lines[i];
-  for (int i = 0; i < 4; ++i) s.menu_box_geometry(i + 1) = geometry[i];
-  for (int i = 0; i < 8; ++i) s.menu_box_colours(i + 1) = colours[i];
-}
+// PRINT REPORT and HELP SCREEN open a menu of their own over this one.
+constexpr int kMovingChoices[] = {kChoicePrint, kChoiceHelp};
+
+constexpr MenuSpec kMainMenu{
+    .lines = kMainMenuLines,
+    .top = 5,
+    .left = 11,
+    .right = 71,
+    .frame = {kWhite, kBlue},
+    .item = {kWhite, kBlue},
+    .highlight = {kBlue, kLightGrey},
+    .first_item = kChoiceAllData,
+    .letter = {kYellow, kBlue},
+    .highlighted_letter = {kBlinking + kBlue, kLightGrey},
+    .pointer_x = 300,
+    .moving_items = kMovingChoices};
+
+// Title, lines and (unused) highlight colours; nothing is chosen in it.
+constexpr MenuSpec kMessageBox{.lines = kMessageLines,
+                               .top = 2,
+                               .left = 4,
+                               .right = 76,
+                               .frame = {kWhite, kMagenta},
+                               .item = {kWhite, kMagenta},
+                               .highlight = {kLightGrey, kBlack},
+                               .first_item = 3,
+                               .letter = {kWhite, kMagenta},
+                               .highlighted_letter = {kWhite, kMagenta},
+                               .pointer_x = 0};
 
 void OpeningScreen(Console& con) {
   con.SetTextWidth(40);
@@ -135,22 +156,7 @@ void OpeningScreen(Console& con) {
   con.WaitKey();
 }
 
-void MessageBox(Shared& s) {
-  static constexpr int kGeometry[4] = {2, 4, 11, 76};
-  // Title, lines and (unused) highlight colours, the line count, the first
-  // line after the title.
-  static constexpr int kColours[8] = {
-      kWhite,
-      kMagenta,
-      kWhite,
-      kMagenta,
-      kLightGrey,
-      kBlack,
-      static_cast<int>(std::size(kMessageLines)),
-      3};
-  SetMenu(s, kMessageLines, kGeometry, kColours);
-  PopupMenu(s, kPopupMessage);
-}
+void MessageBox(Shared& s) { PopupMenu(s, kPopupMessage, kMessageBox); }
 
 void StartUp(HubContext& hub, const std::shared_ptr<HubContext>& shared_hub) {
   Shared& s = hub.s;
@@ -256,22 +262,11 @@ void Act(HubContext& hub, int choice) {
 }
 
 void MainMenuOnce(HubContext& hub) {
-  static constexpr int kGeometry[4] = {5, 11, 21, 71};
-  static constexpr int kColours[8] = {
-      kWhite,
-      kBlue,
-      kWhite,
-      kBlue,
-      kBlue,
-      kLightGrey,
-      static_cast<int>(std::size(kMainMenuLines)),
-      3};
   Shared& s = hub.s;
   s.console.SetColours(kCyan, kCyan);
   s.screen_state(kScreen) = 0;
-  SetMenu(s, kMainMenuLines, kGeometry, kColours);
   s.menu_choice = 1;
-  PopupMenu(s, kPopupMainMenu);
+  PopupMenu(s, kPopupMainMenu, kMainMenu);
   s.screen_status = kStatusDraw;
   Act(hub, static_cast<int>(s.menu_choice));
   // Whatever changed there (the case details, alimony, a case retrieved),
@@ -280,6 +275,8 @@ void MainMenuOnce(HubContext& hub) {
 }
 
 }  // namespace
+
+const MenuSpec& MainMenuSpec() { return kMainMenu; }
 
 HubRoutines HubRoutines::Real() {
   return HubRoutines{ScreenEngine,      PrintReports,  SaveOrRetrieve,

@@ -9,6 +9,7 @@
 
 #include "model/settings.h"
 #include "model/shared.h"
+#include "widgets/popup_menu.h"
 
 namespace halvero {
 
@@ -33,6 +34,9 @@ struct HubRoutines {
 
 void RunProgram(Shared& s);
 void RunProgram(Shared& s, const HubRoutines& routines);
+
+// The main menu, its lines numbered as the choices Act takes.
+const MenuSpec& MainMenuSpec();
 
 // How a run of the whole program ended: the exit status (0 after END, F3
 // and F9; 128 + the signal after SIGINT, SIGTERM or SIGHUP, and 1 after an

@@ -12,6 +12,7 @@
 #include "hub/hot_keys.h"
 #include "model/case_file.h"
 #include "model/shared.h"
+#include "widgets/menu_test_support.h"
 
 namespace halvero {
 namespace {
@@ -310,6 +311,18 @@ TEST_F(HubTest, MainMenuGainsItsNewLines) {
   // text and colours over the box's shadow.
   EXPECT_EQ(ColourCells(scr, 22, 13, 60), Painted(11, 0, 60));
   EXPECT_EQ(scr.RowText(22).substr(6, 31), " First time users should press ");
+}
+
+// A line added to the main menu brings its own hot letter and keeps the box
+// above the two footer lines; PRINT REPORT and HELP SCREEN, which open a
+// menu over this one, move the highlight there first.
+TEST(MainMenuSpecTest, EveryItemItsOwnLetterAndTheBoxAboveTheFooter) {
+  const MenuSpec& menu = MainMenuSpec();
+  ExpectAUsableMenu(menu, 21);
+  ASSERT_EQ(menu.moving_items.size(), 2u);
+  EXPECT_EQ(menu.lines[menu.moving_items[0] - 1],
+            " PRINT REPORT (printer on-line with paper?) ");
+  EXPECT_EQ(menu.lines[menu.moving_items[1] - 1], " HELP SCREEN ");
 }
 
 TEST_F(HubTest, WhoPaysWhomRunsTheSettlementAsAGridScreen) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/colours.h"
 #include "console/printer_sink.h"
@@ -14,41 +15,38 @@
 namespace halvero {
 namespace {
 
-constexpr const char* kPrintMenuLines[] = {
+constexpr std::string_view kPrintMenuLines[] = {
     "     PRINT-OUTS AVAILABLE     ",
     " **************************** ",
     " SUMMARY REPORT- 1 page ",
     " DETAILED REPORT ",
     " EXIT TO PROGRAM ",
 };
-constexpr int kPrintMenuGeometry[4] = {3, 5, 9, 37};
-constexpr int kPrintMenuColours[8] = {
-    kRed,
-    kRed,
-    kWhite,
-    kRed,
-    kBlack,
-    kLightGrey,
-    static_cast<int>(std::size(kPrintMenuLines)),
-    3};
 constexpr int kChoiceSummary = 3;
 constexpr int kChoiceDetailed = 4;
+
+constexpr MenuSpec kPrintMenu{
+    .lines = kPrintMenuLines,
+    .top = 3,
+    .left = 5,
+    .right = 37,
+    .frame = {kRed, kRed},
+    .item = {kWhite, kRed},
+    .highlight = {kBlack, kLightGrey},
+    .first_item = kChoiceSummary,
+    .letter = {kYellow, kRed},
+    .highlighted_letter = {kBlinking + kBlack, kLightGrey},
+    .pointer_x = 130};
 
 constexpr char kWrittenTo[] = "Report in ";
 constexpr char kSentTo[] = "Report sent to ";
 constexpr char kNotPrinted[] = "Report not printed: ";
 
-void ShowPrintMenu(Shared& s) {
-  s.menu_text.Fill("");
-  int line = 1;
-  for (const char* text : kPrintMenuLines) s.menu_text(line++) = text;
-  for (int i = 0; i < 4; ++i)
-    s.menu_box_geometry(i + 1) = kPrintMenuGeometry[i];
-  for (int i = 0; i < 8; ++i) s.menu_box_colours(i + 1) = kPrintMenuColours[i];
-  PopupMenu(s, kPopupPrintMenu);
-}
+void ShowPrintMenu(Shared& s) { PopupMenu(s, kPopupPrintMenu, kPrintMenu); }
 
 }  // namespace
+
+const MenuSpec& PrintMenuSpec() { return kPrintMenu; }
 
 void SendReport(Shared& s, const PrintJob& job) {
   std::unique_ptr<PrinterSink> sink = MakePrinterSink(s.printer, job);

@@ -6,6 +6,7 @@
 
 #include "console/printer_sink.h"
 #include "model/shared.h"
+#include "widgets/popup_menu.h"
 
 namespace halvero {
 
@@ -14,6 +15,9 @@ namespace halvero {
 // button print nothing. Where the report went, or why it was not printed,
 // is left in Shared::status_line. The case is not changed.
 void PrintReports(Shared& s);
+
+// The print menu, its lines numbered as PrintReports takes them.
+const MenuSpec& PrintMenuSpec();
 
 // Sends `job` where the reports go, step by step. A failed step shows the
 // error screen and, after a key, is tried again, so the report goes on from

@@ -20,6 +20,7 @@
 #include "console/script_terminal.h"
 #include "reports/report_test_support.h"
 #include "reports/report_text.h"
+#include "widgets/menu_test_support.h"
 
 namespace halvero {
 namespace {
@@ -84,6 +85,10 @@ class PrintReportsTest : public TempDirTest {
   Console con_{term_};
   Shared s_{con_};
 };
+
+TEST(PrintMenuSpecTest, EveryItemItsOwnLetter) {
+  ExpectAUsableMenu(PrintMenuSpec(), 24);
+}
 
 TEST_F(PrintReportsTest, SummaryLandsAsTextAndPdfNamedAfterTheCase) {
   s_.case_path = "/cases/elsewhere/SAMPLE.ATT";

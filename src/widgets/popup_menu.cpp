@@ -24,38 +24,6 @@ struct HotLetter {
   int column;
 };
 
-// The pointer's column in the mouse driver's pixels; it moves only over
-// the item rows (8 pixels each).
-struct MouseStrip {
-  int x;
-};
-
-struct KindTable {
-  // Items whose letter first moves the highlight: in the main menu, PRINT
-  // REPORT and HELP SCREEN, which open a second menu over this one.
-  std::vector<int> moving_items;
-  ColourPair letter;              // on an ordinary item
-  ColourPair highlighted_letter;  // on the highlighted item
-  MouseStrip strip;
-};
-
-const KindTable& TableFor(int kind) {
-  static const KindTable kMainMenu{
-      {7, 11}, {kYellow, kBlue}, {kBlinking + kBlue, kLightGrey}, {300}};
-  static const KindTable kPrintMenu{
-      {}, {kYellow, kRed}, {kBlinking + kBlack, kLightGrey}, {130}};
-  static const KindTable kHelpMenu{
-      {}, {kBlue, kLightGrey}, {kBlinking + kLightGrey, kBlack}, {380}};
-  switch (kind) {
-    case kPopupPrintMenu:
-      return kPrintMenu;
-    case kPopupHelpMenu:
-      return kHelpMenu;
-    default:
-      return kMainMenu;
-  }
-}
-
 constexpr char kGeneralHelpTitle[] = " GENERAL HELP ";
 constexpr int kTitleFg = kBlinking + kCyan;
 constexpr int kTitleBg = kLightGrey;
@@ -141,22 +109,22 @@ std::vector<HotLetter> HotLetters(const Shared& s, const Box& b) {
   std::vector<HotLetter> letters;
   for (int item = b.first; item <= b.count; ++item) {
     const std::string& text = s.menu_text(item);
+    const char letter = MenuHotLetter(text);
+    if (letter == '\0') continue;
     const std::size_t at = text.find_first_not_of(' ');
-    if (at == std::string::npos) continue;
-    const char ch = text[at];
-    const bool digit = ch >= '0' && ch <= '9';
-    letters.push_back(
-        {item, static_cast<char>(std::toupper(static_cast<unsigned char>(ch))),
-         digit ? kShiftedDigits[ch - '0'] : '\0',
-         CentredColumn(b.centre, text) + static_cast<int>(at)});
+    const bool digit = letter >= '0' && letter <= '9';
+    letters.push_back({item, letter,
+                       digit ? kShiftedDigits[letter - '0'] : '\0',
+                       CentredColumn(b.centre, text) + static_cast<int>(at)});
   }
   return letters;
 }
 
-void DrawHotLetters(Console& con, const Box& b, const KindTable& t,
+void DrawHotLetters(Console& con, const Box& b, const MenuSpec& menu,
                     const std::vector<HotLetter>& letters, int selected) {
   for (const HotLetter& h : letters) {
-    const ColourPair& c = h.item == selected ? t.highlighted_letter : t.letter;
+    const ColourPair& c =
+        h.item == selected ? menu.highlighted_letter : menu.letter;
     con.WriteAt(b.top + h.item, h.column, c.fg, c.bg, std::string(1, h.letter));
   }
 }
@@ -204,13 +172,12 @@ int HotLetterItem(const std::vector<HotLetter>& letters,
   return 0;
 }
 
-int Select(Shared& s, const Box& b, int kind) {
+int Select(Shared& s, const Box& b, int kind, const MenuSpec& menu) {
   Console& con = s.console;
-  const KindTable& t = TableFor(kind);
   if (b.count < b.first) return 0;
   int selected = b.first;
   const std::vector<HotLetter> letters = HotLetters(s, b);
-  DrawHotLetters(con, b, t, letters, selected);
+  DrawHotLetters(con, b, menu, letters, selected);
   // The status line stays until the next key or click, then row 24 is as
   // it was under it.
   std::vector<Cell> under_status;
@@ -225,7 +192,7 @@ int Select(Shared& s, const Box& b, int kind) {
   }
   WriteItem(s, b, selected, b.high_fg, b.high_bg);
   con.MouseShow();
-  con.MouseLimits(t.strip.x, (b.top + b.first - 1) * 8, t.strip.x,
+  con.MouseLimits(menu.pointer_x, (b.top + b.first - 1) * 8, menu.pointer_x,
                   (b.top + b.count - 1) * 8);
   con.MouseShow();
 
@@ -259,8 +226,8 @@ int Select(Shared& s, const Box& b, int kind) {
 
     if (IsPrintable(key)) {
       if (const int item = HotLetterItem(letters, key); item != 0) {
-        if (std::find(t.moving_items.begin(), t.moving_items.end(), item) !=
-            t.moving_items.end()) {
+        if (std::find(menu.moving_items.begin(), menu.moving_items.end(),
+                      item) != menu.moving_items.end()) {
           MoveMenuHighlight(s, b, selected, item);
         }
         return item;
@@ -280,13 +247,35 @@ int Select(Shared& s, const Box& b, int kind) {
     } else if (key.size() == 1 && KeyNumber(key) == kKeyEnter) {
       return selected;
     }
-    DrawHotLetters(con, b, t, letters, selected);
+    DrawHotLetters(con, b, menu, letters, selected);
   }
 }
 
 }  // namespace
 
-void PopupMenu(Shared& s, int kind) {
+char MenuHotLetter(std::string_view text) {
+  const std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string_view::npos) return '\0';
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(text[at])));
+}
+
+void SetMenu(Shared& s, const MenuSpec& menu) {
+  s.menu_text.Fill("");
+  const int count = static_cast<int>(menu.lines.size());
+  for (int i = 0; i < count; ++i) {
+    s.menu_text(i + 1) = menu.lines[static_cast<std::size_t>(i)];
+  }
+  const int geometry[4] = {menu.top, menu.left, menu.top + count + 1,
+                           menu.right};
+  for (int i = 0; i < 4; ++i) s.menu_box_geometry(i + 1) = geometry[i];
+  const int colours[8] = {menu.frame.fg, menu.frame.bg,     menu.item.fg,
+                          menu.item.bg,  menu.highlight.fg, menu.highlight.bg,
+                          count,         menu.first_item};
+  for (int i = 0; i < 8; ++i) s.menu_box_colours(i + 1) = colours[i];
+}
+
+void PopupMenu(Shared& s, int kind, const MenuSpec& menu) {
+  SetMenu(s, menu);
   Console& con = s.console;
   con.MouseHide();
   con.DisarmHotKey(HotKey::kF1);
@@ -298,7 +287,7 @@ void PopupMenu(Shared& s, int kind) {
   DrawLines(s, b, kind);
   if (kind == kPopupMessage) return;
 
-  s.menu_choice = Select(s, b, kind);
+  s.menu_choice = Select(s, b, kind, menu);
 }
 
 }  // namespace halvero

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -16,7 +17,7 @@
 namespace halvero {
 namespace {
 
-const std::vector<std::string> kMainLines = {
+constexpr std::string_view kMainLines[] = {
     " COUPLECASHPLAN - MAIN MENU ",
     " ========================== ",
     " DATA SCREENS ALL (enter, review, or modify any data) ",
@@ -30,14 +31,14 @@ const std::vector<std::string> kMainLines = {
     " HELP SCREEN ",
     " Introductory Tutorial ",
 };
-const std::vector<std::string> kPrintLines = {
+constexpr std::string_view kPrintLines[] = {
     "     PRINT-OUTS AVAILABLE     ",
     " **************************** ",
     " SUMMARY REPORT- 1 page ",
     " DETAILED REPORT ",
     " EXIT TO PROGRAM ",
 };
-const std::vector<std::string> kHelpLines = {
+constexpr std::string_view kHelpLines[] = {
     " INFORMATION & WORK SCREENS ",
     " **************************  ",
     " INTRODUCTION ",
@@ -53,7 +54,7 @@ const std::vector<std::string> kHelpLines = {
     " 3. Federal & State Tax Rates  ",
     " EXIT TO PROGRAM ",
 };
-const std::vector<std::string> kMessageLines = {
+constexpr std::string_view kMessageLines[] = {
     "",
     " This program may help sort out  the marital finances of divorce.  ",
     " It has been thoroughly tested, but, no claims are made regarding  ",
@@ -64,21 +65,22 @@ const std::vector<std::string> kMessageLines = {
     "                                     Press any key to continue...  ",
 };
 
-struct KindSetup {
-  std::vector<std::string> lines;
-  int geometry[4];
-  int colours[8];
-};
+constexpr int kMainMoving[] = {7, 11};
 
-const KindSetup& SetupFor(int kind) {
-  static const KindSetup kMessage{
-      kMessageLines, {2, 4, 11, 76}, {15, 5, 15, 5, 7, 0, 8, 3}};
-  static const KindSetup kMain{
-      kMainLines, {5, 11, 18, 71}, {15, 1, 15, 1, 1, 7, 12, 3}};
-  static const KindSetup kPrint{
-      kPrintLines, {3, 5, 9, 37}, {4, 4, 15, 4, 0, 7, 5, 3}};
-  static const KindSetup kHelp{
-      kHelpLines, {8, 28, 23, 75}, {1, 7, 0, 7, 7, 0, 14, 3}};
+// One menu of each kind as the widget sees it: a fixture in the shape of
+// the program's menus (the main menu as it had twelve lines), not the menus
+// themselves; their owners test those.
+const MenuSpec& SpecFor(int kind) {
+  static constexpr MenuSpec kMessage{kMessageLines, 2,       4,      76,
+                                     {15, 5},       {15, 5}, {7, 0}, 3,
+                                     {15, 5},       {15, 5}, 0};
+  static constexpr MenuSpec kMain{kMainLines, 5,       11,     71,
+                                  {15, 1},    {15, 1}, {1, 7}, 3,
+                                  {14, 1},    {17, 7}, 300,    kMainMoving};
+  static constexpr MenuSpec kPrint{
+      kPrintLines, 3, 5, 37, {4, 4}, {15, 4}, {0, 7}, 3, {14, 4}, {16, 7}, 130};
+  static constexpr MenuSpec kHelp{
+      kHelpLines, 8, 28, 75, {1, 7}, {0, 7}, {7, 0}, 3, {1, 7}, {23, 0}, 380};
   switch (kind) {
     case kPopupMessage:
       return kMessage;
@@ -99,37 +101,27 @@ class PopupMenuTest : public ::testing::Test {
     con_.MouseShow();
   }
 
-  void Prepare(int kind) {
-    const KindSetup& k = SetupFor(kind);
-    for (std::size_t i = 0; i < k.lines.size(); ++i) {
-      s_.menu_text(static_cast<int>(i) + 1) = k.lines[i];
-    }
-    for (int i = 0; i < 4; ++i) s_.menu_box_geometry(i + 1) = k.geometry[i];
-    for (int i = 0; i < 8; ++i) s_.menu_box_colours(i + 1) = k.colours[i];
-    if (kind == kPopupMainMenu) con_.SetColours(3, 3);
-  }
-
   // Runs the menu on the keys queued in term_; returns MenuChoice.
   double Run(int kind) {
-    Prepare(kind);
-    PopupMenu(s_, kind);
+    if (kind == kPopupMainMenu) con_.SetColours(3, 3);
+    PopupMenu(s_, kind, SpecFor(kind));
     return s_.menu_choice;
   }
 
   // The item whose text shows in highlight colours (0 when none or several).
   int Highlighted(int kind) const {
-    const KindSetup& k = SetupFor(kind);
-    const int top = k.geometry[0];
+    const MenuSpec& k = SpecFor(kind);
     const double centre = (kind == kPopupMainMenu || kind == kPopupMessage)
                               ? 40.0
-                              : (k.geometry[1] + k.geometry[3]) / 2.0;
+                              : (k.left + k.right) / 2.0;
     int found = 0;
-    for (int item = k.colours[7]; item <= k.colours[6]; ++item) {
-      const std::string& text = k.lines[static_cast<std::size_t>(item - 1)];
+    for (int item = k.first_item; item <= static_cast<int>(k.lines.size());
+         ++item) {
+      const std::string_view text = k.lines[static_cast<std::size_t>(item - 1)];
       const int col =
           RoundHalfEven(centre - static_cast<double>(text.size()) / 2 + 0.5);
-      const Cell& cell = con_.screen().at(top + item, col);
-      if (cell.fg == k.colours[4] && cell.bg == k.colours[5]) {
+      const Cell& cell = con_.screen().at(k.top + item, col);
+      if (cell.fg == k.highlight.fg && cell.bg == k.highlight.bg) {
         if (found != 0) return 0;
         found = item;
       }
