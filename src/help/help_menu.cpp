@@ -58,7 +58,9 @@ constexpr MenuSpec kHelpMenu{
     .first_item = kFirstPageItem,
     .letter = {kBlue, kLightGrey},
     .highlighted_letter = {kBlinking + kLightGrey, kBlack},
-    .pointer_x = 380};
+    .pointer_x = 380,
+    .title = " GENERAL HELP ",
+    .title_colours = {kBlinking + kCyan, kLightGrey}};
 
 // Every help page: yellow on magenta titles, light cyan on blue text.
 constexpr int kPageColours[4] = {kYellow, kMagenta, kLightCyan, kBlue};

@@ -85,6 +85,12 @@ constexpr int kChoiceSettlement = 13;
 constexpr int kChoiceCaseDetails = 14;
 constexpr int kChoiceSupport = 15;
 
+// Below the main menu while it waits.
+constexpr std::string_view kMainMenuFooter[] = {
+    " First time users should press \"I\" for overview of program and keys! ",
+    " Mouse operational only if \"mouse\" software present on user's system.",
+};
+
 // PRINT REPORT and HELP SCREEN open a menu of their own over this one.
 constexpr int kMovingChoices[] = {kChoicePrint, kChoiceHelp};
 
@@ -100,7 +106,8 @@ constexpr MenuSpec kMainMenu{
     .letter = {kYellow, kBlue},
     .highlighted_letter = {kBlinking + kBlue, kLightGrey},
     .pointer_x = 300,
-    .moving_items = kMovingChoices};
+    .moving_items = kMovingChoices,
+    .footer = kMainMenuFooter};
 
 // Title, lines and (unused) highlight colours; nothing is chosen in it.
 constexpr MenuSpec kMessageBox{.lines = kMessageLines,

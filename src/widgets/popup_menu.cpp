@@ -24,16 +24,10 @@ struct HotLetter {
   int column;
 };
 
-constexpr char kGeneralHelpTitle[] = " GENERAL HELP ";
-constexpr int kTitleFg = kBlinking + kCyan;
-constexpr int kTitleBg = kLightGrey;
 constexpr int kShadowFg = kBlue;
 constexpr int kShadowBg = kBlack;
 
-const std::string kFooterFirstTime =
-    " First time users should press \"I\" for overview of program and keys! ";
-const std::string kFooterMouse =
-    " Mouse operational only if \"mouse\" software present on user's system.";
+constexpr int kFooterRow = 22;
 constexpr int kFooterColumn = 7;
 constexpr int kFooterFg = kLightCyan;
 constexpr int kFooterBg = kBlack;
@@ -83,13 +77,14 @@ void DrawFrame(Console& con, const Box& b) {
               std::string(w + 4, ' '));
 }
 
-void DrawLines(Shared& s, const Box& b, int kind) {
+void DrawLines(Shared& s, const Box& b, const MenuSpec& menu) {
   Console& con = s.console;
+  if (!menu.title.empty()) {
+    const std::string title(menu.title);
+    con.WriteAt(b.top, CentredColumn(b.centre, title), menu.title_colours.fg,
+                menu.title_colours.bg, title);
+  }
   for (int i = 1; i <= b.count; ++i) {
-    if (kind == kPopupHelpMenu) {
-      con.WriteAt(b.top, CentredColumn(b.centre, kGeneralHelpTitle), kTitleFg,
-                  kTitleBg, kGeneralHelpTitle);
-    }
     const std::string& text = s.menu_text(i);
     con.WriteAt(b.top + i, CentredColumn(b.centre, text), b.item_fg, b.item_bg,
                 text);
@@ -129,9 +124,11 @@ void DrawHotLetters(Console& con, const Box& b, const MenuSpec& menu,
   }
 }
 
-void DrawFooter(Console& con) {
-  con.WriteAt(22, kFooterColumn, kFooterFg, kFooterBg, kFooterFirstTime);
-  con.WriteAt(23, kFooterColumn, kFooterFg, kFooterBg, kFooterMouse);
+void DrawFooter(Console& con, const MenuSpec& menu) {
+  int row = kFooterRow;
+  for (const std::string_view line : menu.footer) {
+    con.WriteAt(row++, kFooterColumn, kFooterFg, kFooterBg, std::string(line));
+  }
   con.SetColours(kNormalColours);
 }
 
@@ -182,7 +179,7 @@ int Select(Shared& s, const Box& b, int kind, const MenuSpec& menu) {
   // it was under it.
   std::vector<Cell> under_status;
   if (kind == kPopupMainMenu) {
-    DrawFooter(con);
+    DrawFooter(con, menu);
     if (!s.status_line.empty()) {
       for (int c = 1; c <= kScreenColumns; ++c) {
         under_status.push_back(con.screen().at(kStatusRow, c));
@@ -284,7 +281,7 @@ void PopupMenu(Shared& s, int kind, const MenuSpec& menu) {
   const Box b = ReadBox(s, kind);
   if (kind == kPopupMessage || kind == kPopupMainMenu) con.ClearScreen();
   DrawFrame(con, b);
-  DrawLines(s, b, kind);
+  DrawLines(s, b, menu);
   if (kind == kPopupMessage) return;
 
   s.menu_choice = Select(s, b, kind, menu);

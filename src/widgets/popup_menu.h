@@ -30,6 +30,11 @@ struct MenuSpec {
   // Items whose letter first moves the highlight: they open a second menu
   // over this one.
   std::span<const int> moving_items = {};
+  // On the frame's top line, centred; "" none.
+  std::string_view title = {};
+  ColourPair title_colours = {};
+  // Lines below the box from row 22, column 7, while the menu waits.
+  std::span<const std::string_view> footer = {};
 };
 
 // An item's hot key: the first letter of its text in upper case ('\0' for a

@@ -66,6 +66,10 @@ constexpr std::string_view kMessageLines[] = {
 };
 
 constexpr int kMainMoving[] = {7, 11};
+constexpr std::string_view kMainFooter[] = {
+    " First time users should press \"I\" for overview of program and keys! ",
+    " Mouse operational only if \"mouse\" software present on user's system.",
+};
 
 // One menu of each kind as the widget sees it: a fixture in the shape of
 // the program's menus (the main menu as it had twelve lines), not the menus
@@ -74,13 +78,14 @@ const MenuSpec& SpecFor(int kind) {
   static constexpr MenuSpec kMessage{kMessageLines, 2,       4,      76,
                                      {15, 5},       {15, 5}, {7, 0}, 3,
                                      {15, 5},       {15, 5}, 0};
-  static constexpr MenuSpec kMain{kMainLines, 5,       11,     71,
-                                  {15, 1},    {15, 1}, {1, 7}, 3,
-                                  {14, 1},    {17, 7}, 300,    kMainMoving};
+  static constexpr MenuSpec kMain{
+      kMainLines, 5,       11,  71,          {15, 1}, {15, 1}, {1, 7},     3,
+      {14, 1},    {17, 7}, 300, kMainMoving, "",      {},      kMainFooter};
   static constexpr MenuSpec kPrint{
       kPrintLines, 3, 5, 37, {4, 4}, {15, 4}, {0, 7}, 3, {14, 4}, {16, 7}, 130};
   static constexpr MenuSpec kHelp{
-      kHelpLines, 8, 28, 75, {1, 7}, {0, 7}, {7, 0}, 3, {1, 7}, {23, 0}, 380};
+      kHelpLines, 8,      28,      75,  {1, 7}, {0, 7},           {7, 0},
+      3,          {1, 7}, {23, 0}, 380, {},     " GENERAL HELP ", {19, 7}};
   switch (kind) {
     case kPopupMessage:
       return kMessage;
