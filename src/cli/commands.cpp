@@ -17,6 +17,7 @@
 #include "console/pdf_report.h"
 #include "console/printer_text.h"
 #include "console/visible_text.h"
+#include "files/additions_file.h"
 #include "files/case_file_io.h"
 #include "files/demo_cases.h"
 #include "files/encrypted_case.h"
@@ -129,8 +130,25 @@ std::string OverCase(const FileIdentity& output, const std::string& shown,
       return shown + ": is the backup of " + input +
              "; write the output elsewhere";
     }
+    // The case's details travel beside it; writing over them loses the
+    // names, states and children.
+    for (const std::string& details :
+         {AdditionsFileName(input), AdditionsBackupName(input)}) {
+      if (IdentityOf(details) == output) {
+        return shown + ": is the details file of " + input +
+               "; write the output elsewhere";
+      }
+    }
   }
   return "";
+}
+
+// A case's details file, by its first member.
+bool IsDetailsFile(std::string_view bytes) {
+  const std::size_t open = bytes.find_first_not_of(" \t\r\n");
+  return open != std::string_view::npos && bytes[open] == '{' &&
+         bytes.substr(open, 64).find("\"halvero_additions\"") !=
+             std::string_view::npos;
 }
 
 }  // namespace
@@ -151,6 +169,8 @@ ExitStatus RefuseOutputOverCase(const CommandIo& io, const std::string& output,
       ReadWholeFile(readable, kMaxCaseFileBytes, &bytes).ok() &&
       (IsCaseFile(bytes) || IsEncryptedCase(bytes))) {
     why = shown + ": is a case file; write the output elsewhere";
+  } else if (why.empty() && IsDetailsFile(bytes)) {
+    why = shown + ": is a case's details file; write the output elsewhere";
   }
   if (why.empty()) return {};
   return {kExitFailed, why};

@@ -612,8 +612,8 @@ int RunTyped(std::vector<std::string> args, std::string* err, int out_fd = -1) {
 
 // export, report, settle and estimate never write over a case: their own
 // input by any name (a link, a hard link, ./), its backup even when it is
-// damaged, or any other file that reads as a case. Refused before anything
-// is written, in one line.
+// damaged, its details and theirs, or any other file that reads as a case
+// or as a case's details. Refused before anything is written, in one line.
 TEST_F(CommandsTest, NoCommandWritesOverACase) {
   fs::copy_file(kSample, dir_ / "SMITH.ATT");
   fs::copy_file(kSample, dir_ / "OTHER.ATT");
@@ -621,6 +621,12 @@ TEST_F(CommandsTest, NoCommandWritesOverACase) {
   MakeFile("copy.json", ReadBytes(kSample));  // a case under any name
   fs::create_hard_link(dir_ / "SMITH.ATT", dir_ / "hard.csv");
   fs::create_symlink("SMITH.ATT", dir_ / "link.txt");
+  const std::string details =
+      "{\"halvero_additions\": 1, \"case_digest\": \"\", \"additions\": {}}";
+  MakeFile("SMITH.ATX", details);
+  MakeFile("SMITH.BAX", "damaged details are still the case's");
+  MakeFile("notes.json", "\n  " + details);  // details under any name
+  fs::create_symlink("SMITH.ATX", dir_ / "details.json");
   const std::vector<std::vector<std::string>> cases = {
       {"export", "SMITH.ATT", "--format", "csv", "-o", "SMITH.ATT"},
       {"export", "SMITH.ATT", "--format", "csv", "-o", "./SMITH.ATT"},
@@ -632,6 +638,10 @@ TEST_F(CommandsTest, NoCommandWritesOverACase) {
       {"report", "SMITH.ATT", "--printer", "SMITH.ATT"},
       {"settle", "OTHER.ATT", "SMITH.ATT", "-o", "hard.csv"},
       {"settle", "OTHER.ATT", "--format", "json", "-o", "copy.json"},
+      {"export", "SMITH.ATT", "-o", "details.json"},
+      {"export", "SMITH.ATT", "--format", "json", "-o", "SMITH.ATX"},
+      {"report", "SMITH.ATT", "--printer", "SMITH.BAX"},
+      {"export", "OTHER.ATT", "-o", "notes.json"},
   };
   const auto before = Snapshot(dir_);
   for (const auto& args : cases) {
