@@ -150,6 +150,9 @@ ExitStatus Secret(CommandIo& io, const CryptOptions& options, bool setting,
 }  // namespace
 
 int RunEncrypt(const CryptOptions& options, CommandIo& io) {
+  // Read, converted and written back as one: no other command's change to
+  // the case or its details in between is lost.
+  const FileLock lock(options.case_path);
   std::vector<Piece> pieces;
   if (auto failed = ReadPieces(io, options.case_path, &pieces)) return *failed;
   if (IsEncryptedCase(pieces[0].bytes)) {
@@ -200,6 +203,9 @@ int RunEncrypt(const CryptOptions& options, CommandIo& io) {
 }
 
 int RunDecrypt(const CryptOptions& options, CommandIo& io) {
+  // Read, converted and written back as one: no other command's change to
+  // the case or its details in between is lost.
+  const FileLock lock(options.case_path);
   std::vector<Piece> pieces;
   if (auto failed = ReadPieces(io, options.case_path, &pieces)) return *failed;
   if (!IsEncryptedCase(pieces[0].bytes)) {

@@ -1,6 +1,7 @@
 #include "cli/details_command.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "cli/estimate_command.h"
 #include "console/file_service.h"
@@ -42,6 +43,10 @@ std::string AdditionsText(const CaseAdditions& a) {
 
 int RunDetails(const DetailsOptions& options, CommandIo& io) {
   const std::string& path = options.case_path;
+  // Changes are read, made and written back as one, so that two commands
+  // changing the same case at once each keep the other's.
+  std::optional<FileLock> lock;
+  if (!options.sets.empty()) lock.emplace(path);
   CommandCase opened;
   const ExitStatus status = OpenForCommand(io, path, options.codeword_file,
                                            options.passphrase_file, &opened);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -606,6 +607,28 @@ std::optional<FileIdentity> IdentityOf(const std::string& name) {
   struct stat st;
   if (name.empty() || ::stat(name.c_str(), &st) != 0) return std::nullopt;
   return FileIdentity{st.st_dev, st.st_ino};
+}
+
+FileLock::FileLock(const std::string& name) {
+  // Each round follows one replacement of the file; a name replaced this
+  // often while we wait is not worth holding on to.
+  for (int round = 0; round < 100; ++round) {
+    ScopedFd fd(
+        ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st;
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      return;
+    }
+    int locked;
+    do {
+      locked = ::flock(fd.get(), LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) return;
+    if (IdentityOf(name) == FileIdentity{st.st_dev, st.st_ino}) {
+      fd_ = std::move(fd);
+      return;
+    }
+  }
 }
 
 std::optional<FileIdentity> RegularFileBehind(int fd) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/io_status.h"
+#include "console/scoped_fd.h"
 
 namespace halvero {
 
@@ -167,6 +168,21 @@ std::optional<FileIdentity> RegularFileBehind(int fd);
 // A name that opens the file behind descriptor `fd` again, for reading
 // ("" for a negative one).
 std::string PathOfDescriptor(int fd);
+
+// An exclusive lock on the file `name` holds, kept while the object lives:
+// a command that reads a case, changes it and writes it back takes it
+// first, so that two such commands at once each keep the other's change.
+// It is taken on the file the name holds once it is granted, since the
+// command before may have put a new file under the name. A name that holds
+// no regular file locks nothing; reading it then says why.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& name);
+  bool held() const { return fd_.valid(); }
+
+ private:
+  ScopedFd fd_;
+};
 
 // The replacing writer in two steps, for a report whose files must all be
 // written before any takes its final name: Write puts the bytes into a new

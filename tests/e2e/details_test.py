@@ -3,6 +3,7 @@ the case (mode 0600) and reads back the same, `settle` starts the case at
 its own target share, and the main menu's NAMES, STATES & CHILDREN line
 opens the CASE DETAILS screen, whose entries are saved with the case."""
 
+import concurrent.futures
 import json
 import os
 import stat
@@ -39,6 +40,25 @@ class DetailsTest(harness.CommandTest):
         # 0.4 x 86,180 - 0.6 x 18,685, paid by HIS.
         self.assertEqual((proposal["payer"], proposal["payment"]),
                          ("HIS", 23261))
+
+    def test_changes_made_at_once_are_all_kept(self):
+        """Commands that change the same case at the same time each keep
+        the others' changes: every one is read, made and written as one."""
+        sets = ["names.his=Al", "names.hers=Bea", "born.his=1970",
+                "born.hers=1972", "state=NY", "tax_state.hers=CA",
+                "support.married=2000-01-01", "target_share=40",
+                "support.child_care=100", "support.health_insurance=200"]
+        with concurrent.futures.ThreadPoolExecutor(len(sets)) as pool:
+            runs = list(pool.map(
+                lambda kv: self.run_cli("details", "CASE.ATT", "--set", kv),
+                sets))
+        for kv, r in zip(sets, runs):
+            self.assertEqual((r.returncode, r.stderr), (0, b""), kv)
+        r = self.run_cli("details", "CASE.ATT")
+        shown = r.stdout.decode()
+        for kv in sets:
+            key, value = kv.split("=")
+            self.assertRegex(shown, r"(?m)^%s = %s" % (key, value), kv)
 
     def test_export_and_import_carry_the_details(self):
         # A name a spreadsheet would take for a formula, and one that is
