@@ -33,7 +33,65 @@ struct RuleSpec {
   int min_count = 1;
   int max_count = 1;
   bool ascending = false;  // rows: first column strictly rising
+  // What the figures of one entry must be together, beyond each in its
+  // range; null when nothing more.
+  bool (*together)(const RuleEntry& entry, const std::string& what,
+                   std::string* err) = nullptr;
 };
+
+// California's fraction, base + TN / divisor + numerator / TN on each
+// row's range of total net income TN, is a share of that income at every
+// income: 0 to 1. No term falls below 0, and the sum is largest at an end
+// of a row's range, so both ends are checked; the last row, open above,
+// may not grow with the income, and no income may be above every row.
+bool FractionsAShare(const RuleEntry& e, const std::string& what,
+                     std::string* err) {
+  double low = 1;  // a dollar: no income divides by nothing
+  for (std::size_t i = 0; i < e.rows.size(); ++i) {
+    const std::vector<Figure>& row = e.rows[i];
+    const std::string row_name = what + " row " + std::to_string(i + 1);
+    const bool last = i + 1 == e.rows.size();
+    if (last && !row[0].none) {
+      *err = row_name + ": the last row must be open above (null)";
+      return false;
+    }
+    if (row[0].none && row[2].num != 0) {
+      *err = row_name +
+             ": open above, its fraction may not grow with the "
+             "income (a divisor of 0)";
+      return false;
+    }
+    auto fraction = [&row](double tn) {
+      double f = row[1].value;
+      if (row[2].num != 0) f += tn / row[2].value;
+      if (row[3].num != 0) f += row[3].value / tn;
+      return f;
+    };
+    const double high = row[0].none ? kMaxAmount : row[0].value;
+    if (fraction(low) > 1 || fraction(high) > 1) {
+      *err = row_name + ": the fraction passes 1 on its incomes";
+      return false;
+    }
+    low = high;
+  }
+  return true;
+}
+
+// The children multipliers: 1 for one child, never less for more children,
+// and never more than ten times a child's.
+bool MultipliersRising(const RuleEntry& e, const std::string& what,
+                       std::string* err) {
+  const std::vector<Figure>& list = e.rows.at(0);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const double m = list[i].value;
+    if ((i == 0 && m != 1) || (i > 0 && m < list[i - 1].value) || m > 10) {
+      *err = what + " item " + std::to_string(i + 1) +
+             ": multipliers start at 1 for one child and rise, up to 10";
+      return false;
+    }
+  }
+  return true;
+}
 
 constexpr RuleSpec kPercentageRules[] = {
     {"maintenance_cap", Shape::kScalar, "a"},
@@ -49,8 +107,9 @@ constexpr RuleSpec kPercentageRules[] = {
 };
 
 constexpr RuleSpec kFormulaRules[] = {
-    {"fraction_table", Shape::kRows, "Asnn", 1, 20, true},
-    {"children_multipliers", Shape::kList, "n", 1, 20},
+    {"fraction_table", Shape::kRows, "Asnn", 1, 20, true, FractionsAShare},
+    {"children_multipliers", Shape::kList, "n", 1, 20, false,
+     MultipliersRising},
     {"minimum_wage_hourly", Shape::kScalar, "a"},
     {"full_time_hours_yearly", Shape::kScalar, "n"},
 };
@@ -260,6 +319,9 @@ bool ReadRule(const json& entries, const RuleSpec& layout,
       return false;
     }
     if (!ReadValue(*value, layout, what, &entry, err)) return false;
+    if (layout.together != nullptr && !layout.together(entry, what, err)) {
+      return false;
+    }
     out->push_back(std::move(entry));
   }
   std::sort(

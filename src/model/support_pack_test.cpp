@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace halvero {
 namespace {
@@ -101,6 +102,56 @@ TEST(SupportPack, EachFaultIsOneLineNamingIt) {
     EXPECT_FALSE(ReadSupportPack(c.text, &p, &err)) << c.reason;
     EXPECT_NE(err.find(c.reason), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+  }
+}
+
+// California's figures must stay a share of the income at every income and
+// its multipliers rise from 1: an edited pack that breaks either is refused
+// rather than giving support of many times the parents' income.
+TEST(SupportPack, CaliforniaFiguresHoldTogether) {
+  std::ifstream in(std::string(HALVERO_SOURCE_DATA_DIR) + "/support/CA.json");
+  const nlohmann::json shipped = nlohmann::json::parse(in);
+  SupportPack p;
+  std::string err;
+  ASSERT_TRUE(ReadSupportPack(shipped.dump(), &p, &err)) << err;
+  const struct {
+    const char* name;
+    const char* rule;
+    nlohmann::json value;
+    const char* reason;
+  } cases[] = {
+      {"a fraction of the income itself",
+       "fraction_table",
+       {{nullptr, 0, 1, 0}},
+       "may not grow"},
+      {"passes 1 at the row's top",
+       "fraction_table",
+       {{1000, 0.5, 1000, 0}, {nullptr, 0.12, 0, 800}},
+       "passes 1"},
+      {"passes 1 at its lowest income",
+       "fraction_table",
+       {{1000, 0.2, 0, 900}, {nullptr, 0.12, 0, 800}},
+       "passes 1"},
+      {"no row for the highest incomes",
+       "fraction_table",
+       {{1000, 0.2, 16000, 0}},
+       "open above"},
+      {"multiplier of a million",
+       "children_multipliers",
+       {1, 1.6, 1000000},
+       "multipliers"},
+      {"fewer for more children",
+       "children_multipliers",
+       {1, 1.6, 1.5},
+       "multipliers"},
+      {"not 1 for one child", "children_multipliers", {2, 2.6}, "multipliers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json edited = shipped;
+    for (auto& entry : edited["rules"][c.rule]) entry["value"] = c.value;
+    EXPECT_FALSE(ReadSupportPack(edited.dump(), &p, &err));
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
   }
 }
 
