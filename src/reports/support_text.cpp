@@ -1,5 +1,6 @@
 #include "reports/support_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "console/cp437.h"
@@ -102,19 +103,27 @@ std::vector<std::string> SupportLines(const SupportResult& r,
   Wrap(VisibleText(r.source), "Source: ", "  ", &out);
   Wrap(VisibleText(r.path), "Pack: ", "  ", &out);
   out.push_back("");
-  out.push_back(std::string(r.monthly_worksheet ? "Worksheet (a month)"
-                                                : "Worksheet (a year)")
-                    .append(kLabelWidth - 19, ' ') +
-                Right("HIS", kCellWidth) + Right("HERS", kCellWidth) +
+  std::string heading =
+      r.monthly_worksheet ? "Worksheet (a month)" : "Worksheet (a year)";
+  heading.resize(kLabelWidth, ' ');
+  out.push_back(heading + Right("HIS", kCellWidth) + Right("HERS", kCellWidth) +
                 Right("TOTAL", kCellWidth));
   for (const WorksheetLine& l : r.worksheet) {
-    std::string label = l.line.substr(0, kLabelWidth - 1);
-    label.resize(kLabelWidth, ' ');
-    std::string line = label + Right(WorksheetCell(l.kind, l.his), kCellWidth) +
-                       Right(WorksheetCell(l.kind, l.hers), kCellWidth) +
-                       Right(WorksheetCell(l.kind, l.total), kCellWidth);
+    // A figure too wide for its column takes room from the label, never
+    // from another figure: each keeps a blank before it, and every figure
+    // is shown whole.
+    std::string cells;
+    for (const std::optional<std::int64_t>& v : {l.his, l.hers, l.total}) {
+      const std::string cell = WorksheetCell(l.kind, v);
+      cells += Right(cell, std::max(kCellWidth, cell.size() + 1));
+    }
+    const std::size_t label_width =
+        std::min(kLabelWidth, kWidth - std::min(kWidth, cells.size()));
+    std::string label = l.line.substr(0, label_width > 0 ? label_width - 1 : 0);
+    label.resize(label_width, ' ');
+    std::string line = label + cells;
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    out.push_back(line.substr(0, kWidth));
+    out.push_back(line);
   }
   out.push_back("");
   auto award = [&](const char* title, const SupportAward& a) {
