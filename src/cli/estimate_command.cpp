@@ -344,16 +344,30 @@ std::string EstimateToText(const CaseEstimate& e,
   return t.Text();
 }
 
+namespace {
+
+// Where no pack was found: the directories looked in, or that there was
+// none (a program copied away from its data, no directory named).
+std::string NoPacksText(const char* what,
+                        const std::vector<std::string>& searched) {
+  if (searched.empty()) {
+    return std::string("No ") + what +
+           " found: no pack directory to look in (none beside the program, "
+           "none named).\n";
+  }
+  std::string text = std::string("No ") + what + " found. Searched:\n";
+  for (const std::string& dir : searched) {
+    text += "  " + VisibleText(dir) + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string PacksToText(const TaxPacks& packs,
                         const std::vector<std::string>& searched) {
   std::string text;
-  if (packs.packs.empty()) {
-    text = "No tax year packs found. Searched:\n";
-    for (const std::string& dir : searched) {
-      text += "  " + VisibleText(dir) + "\n";
-    }
-    return text;
-  }
+  if (packs.packs.empty()) return NoPacksText("tax year packs", searched);
   for (const TaxPack& pack : packs.packs) {
     text += std::to_string(pack.year) + "  " + pack.status + "  " +
             VisibleText(pack.path) + "\n      " + VisibleText(pack.source) +
@@ -364,13 +378,7 @@ std::string PacksToText(const TaxPacks& packs,
 
 std::string StatePacksToText(const StatePacks& packs,
                              const std::vector<std::string>& searched) {
-  if (packs.packs.empty()) {
-    std::string text = "No state packs found. Searched:\n";
-    for (const std::string& dir : searched) {
-      text += "  " + VisibleText(dir) + "\n";
-    }
-    return text;
-  }
+  if (packs.packs.empty()) return NoPacksText("state packs", searched);
   std::string text;
   for (const StatePack& pack : packs.packs) {
     text += pack.state + " " + std::to_string(pack.year) + "  " + pack.status +

@@ -286,6 +286,10 @@ TEST(EstimateCommandTest, PacksAreListedWithTheirSource) {
       << text;
   EXPECT_EQ(PacksToText(TaxPacks{}, {"/a/tax", "/b/tax"}),
             "No tax year packs found. Searched:\n  /a/tax\n  /b/tax\n");
+  // A program copied away from its data looked nowhere, and says so.
+  EXPECT_EQ(PacksToText(TaxPacks{}, {}),
+            "No tax year packs found: no pack directory to look in (none "
+            "beside the program, none named).\n");
 }
 
 TEST(EstimateCommandTest, StatePacksAreListedWithTheirSourceAndStatus) {
