@@ -404,7 +404,7 @@ std::string ReadDate(const json& j, CalendarDate* out) {
     return "";
   }
   if (!j.is_string() || !ParseIsoDate(j.get<std::string>(), out)) {
-    return "not a date (YYYY-MM-DD)";
+    return "not a date from 1900 on (YYYY-MM-DD)";
   }
   return "";
 }
