@@ -116,7 +116,8 @@ int RunSupport(const SupportOptions& options, CommandIo& io) {
     const std::optional<SupportDate> d = ParseSupportDate(options.as_of);
     if (!d) {
       return CommandFailed(
-          io, "--as-of " + options.as_of + ": not a date from 1900 on (YYYY-MM-DD)",
+          io,
+          "--as-of " + options.as_of + ": not a date from 1900 on (YYYY-MM-DD)",
           kExitUsage);
     }
     as_of = *d;

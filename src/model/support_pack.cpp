@@ -266,7 +266,8 @@ bool ReadDate(const json& effective, const char* key, const std::string& what,
   }
   if (it->is_null()) return true;
   if (!it->is_string() || !(*out = ParseSupportDate(it->get<std::string>()))) {
-    *err = what + ": effective " + key + " is not a date from 1900 on (YYYY-MM-DD)";
+    *err = what + ": effective " + key +
+           " is not a date from 1900 on (YYYY-MM-DD)";
     return false;
   }
   return true;
