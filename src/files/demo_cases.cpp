@@ -282,7 +282,7 @@ bool WriteDemoCaseFiles(const std::string& data_dir, std::string* err) {
     return false;
   }
   for (const DemoCase& d : cases) {
-    const std::string name = data_dir + "/" + d.file_name;
+    const std::string name = JoinPaths(data_dir, d.file_name);
     const FileStatus written =
         WriteFileSafely(name, WriteCaseFile(d.codeword, d.case_file));
     if (!written.ok()) {
