@@ -143,14 +143,6 @@ std::string OverCase(const FileIdentity& output, const std::string& shown,
   return "";
 }
 
-// A case's details file, by its first member.
-bool IsDetailsFile(std::string_view bytes) {
-  const std::size_t open = bytes.find_first_not_of(" \t\r\n");
-  return open != std::string_view::npos && bytes[open] == '{' &&
-         bytes.substr(open, 64).find("\"halvero_additions\"") !=
-             std::string_view::npos;
-}
-
 }  // namespace
 
 ExitStatus RefuseOutputOverCase(const CommandIo& io, const std::string& output,
@@ -169,7 +161,7 @@ ExitStatus RefuseOutputOverCase(const CommandIo& io, const std::string& output,
       ReadWholeFile(readable, kMaxCaseFileBytes, &bytes).ok() &&
       (IsCaseFile(bytes) || IsEncryptedCase(bytes))) {
     why = shown + ": is a case file; write the output elsewhere";
-  } else if (why.empty() && IsDetailsFile(bytes)) {
+  } else if (why.empty() && LooksLikeAdditionsFile(bytes)) {
     why = shown + ": is a case's details file; write the output elsewhere";
   }
   if (why.empty()) return {};

@@ -7,6 +7,20 @@
 #include "console/visible_text.h"
 
 namespace halvero {
+
+namespace {
+
+// The first member of every details file: its version.
+constexpr char kVersionKey[] = "halvero_additions";
+
+}  // namespace
+
+bool LooksLikeAdditionsFile(std::string_view bytes) {
+  const std::size_t open = bytes.find_first_not_of(" \t\r\n");
+  return open != std::string_view::npos && bytes[open] == '{' &&
+         bytes.substr(open, 64).find(std::string("\"") + kVersionKey + "\"") !=
+             std::string_view::npos;
+}
 namespace {
 
 // Far more than any additions file: ten children and every key.
@@ -65,7 +79,7 @@ std::string AdditionsFileText(const CaseAdditions& a,
 std::string AdditionsFileTextWithDigest(const CaseAdditions& a,
                                         const std::string& digest) {
   nlohmann::ordered_json j;
-  j["halvero_additions"] = kAdditionsFileVersion;
+  j[kVersionKey] = kAdditionsFileVersion;
   j["case_digest"] = digest;
   j["additions"] = AdditionsToJson(a);
   return j.dump(2) + "\n";
@@ -103,7 +117,7 @@ AdditionsRead ReadAdditionsText(std::string_view bytes,
   }
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return damaged("not JSON");
-  const auto version = j.find("halvero_additions");
+  const auto version = j.find(kVersionKey);
   if (version == j.end() || !version->is_number_integer() ||
       *version != kAdditionsFileVersion) {
     return damaged("not a version 1 details file");

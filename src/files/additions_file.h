@@ -41,6 +41,10 @@ std::string AdditionsBackupName(const std::string& case_name);
 
 std::string CaseDigest(std::string_view case_bytes);
 
+// True for the bytes of a clear details file (by its first member), under
+// whatever name it is found.
+bool LooksLikeAdditionsFile(std::string_view bytes);
+
 // The file's text for `a` written beside the case bytes `case_bytes`; the
 // second form keeps a digest already made (of bytes no longer at hand).
 std::string AdditionsFileText(const CaseAdditions& a,

@@ -23,7 +23,6 @@ namespace halvero {
 namespace {
 
 constexpr int kHeadingRow = 1;
-constexpr int kTargetRow = 2;
 constexpr int kLabelColumn = 2;
 constexpr int kColumnAt[kSettlementColumns] = {31, 48, 65};
 
@@ -45,6 +44,17 @@ struct Proposal {
   CaseFile case_file;
   CaseAdditions additions;
 };
+
+// The row of the target shares, the screen's one row of cells.
+int TargetRow() {
+  static const int row = [] {
+    for (const SettlementRow& r : SettlementRows()) {
+      if (r.name == "target") return r.screen_row;
+    }
+    return 0;
+  }();
+  return row;
+}
 
 // Typing goes into a target share only while its cell shows chosen.
 constexpr int kNoCellChosen = -1;
@@ -159,7 +169,7 @@ class SettlementRun {
   void Click(int x, int y) {
     const int row = y / 8 + 1;
     const int column = x / 8 + 1;
-    if (row != kTargetRow) return;
+    if (row != TargetRow()) return;
     const int width = static_cast<int>(AmountField(0).size());
     for (int k = 0; k < static_cast<int>(targets_.size()); ++k) {
       if (column >= kColumnAt[k] && column < kColumnAt[k] + width) Choose(k);
@@ -286,9 +296,10 @@ class SettlementRun {
       BlankRow(con_, row, colours.fg, colours.bg);
       con_.WriteAt(row, kLabelColumn, colours.fg, colours.bg, r.screen_label);
       for (std::size_t k = 0; k < columns.size(); ++k) {
-        const ColourPair c = row == kTargetRow && static_cast<int>(k) == chosen_
-                                 ? kCursorColours
-                                 : colours;
+        const ColourPair c =
+            row == TargetRow() && static_cast<int>(k) == chosen_
+                ? kCursorColours
+                : colours;
         con_.WriteAt(row, kColumnAt[k], c.fg, c.bg,
                      SettlementCell(r, columns[k].figures));
       }
